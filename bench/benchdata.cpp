@@ -1741,7 +1741,7 @@ private:
                     } else {
                         sc.deposit = Money::fromTenThousandths(whole.tenThousandths() / 2 / 10000 * 10000);
                     }
-                    sc.balance = whole.roundedToCents() - sc.deposit - sc.pay1 - sc.pay2;
+                    sc.balance = whole.roundedToMinorUnit() - sc.deposit - sc.pay1 - sc.pay2;
                     sc.depositDue = eventDate.addDays(-270);
                     sc.balanceDue = eventDate.addDays(-7);
                     if (w.selected) {

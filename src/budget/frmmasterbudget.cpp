@@ -19,6 +19,9 @@
 #include "widgets/gridcolumns.h"
 #include "widgets/notices.h"
 
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QScrollBar>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -183,13 +186,29 @@ void frmMasterBudget::formatGrid()
     vsfBudget->resizeColumnToContents(MasterBudgetModel::VendorRequired);
     vsfBudget->resizeColumnToContents(MasterBudgetModel::Category);
     vsfBudget->setColumnWidth(MasterBudgetModel::Category, vsfBudget->columnWidth(MasterBudgetModel::Category) + 20);
+    // The money columns as wide as their widest figure, and at least as wide as the longest word of
+    // their headings, which break over two lines ("Amount Over/(Under) Budget" would otherwise widen
+    // all five beyond the window in a locale of wide figures).
+    QHeaderView *header = vsfBudget->horizontalHeader();
+    const QFontMetrics headerFont(header->font());
     int common = 0;
+    QStyleOptionViewItem cell;
+    cell.initFrom(vsfBudget);
     for (int column = MasterBudgetModel::Budget; column <= MasterBudgetModel::OverUnder; ++column) {
-        vsfBudget->resizeColumnToContents(column);
-        common = std::max(common, vsfBudget->columnWidth(column));
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            const QModelIndex index = m_model->index(row, column);
+            common = std::max(common, vsfBudget->itemDelegateForIndex(index)->sizeHint(cell, index).width());
+        }
+        const QString heading = m_model->headerData(column, Qt::Horizontal).toString();
+        for (const QString &word : heading.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            common = std::max(common, headerFont.horizontalAdvance(word) + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin));
     }
     for (int column = MasterBudgetModel::Budget; column <= MasterBudgetModel::OverUnder; ++column)
-        vsfBudget->setColumnWidth(column, common + CellButtonDelegate::buttonWidth + 8);
+        vsfBudget->setColumnWidth(column, common + CellButtonDelegate::buttonWidth + 4);
+    header->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    header->setMinimumHeight(2 * headerFont.lineSpacing() + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin));
+    // shown from its start, the category's name first
+    vsfBudget->horizontalScrollBar()->setValue(vsfBudget->horizontalScrollBar()->minimum());
 }
 
 void frmMasterBudget::makeCurrent(qint32 categoryId)

@@ -344,8 +344,8 @@ void frmQuote::watchFields()
         markChanged();
     });
     m_saving->watch(cncBalance, [this] { return leavingMoneyField(cncBalance); });
-    m_saving->watch(dblTax, [this] { return leavingNumberField(dblTax); });
-    m_saving->watch(dblTip, [this] { return leavingNumberField(dblTip); });
+    m_saving->watch(dblTax, [this] { return leavingRateField(true); });
+    m_saving->watch(dblTip, [this] { return leavingRateField(false); });
     for (int i = 0; i < 4; ++i) {
         DateField *due = dtmPayment[i];
         const char *column = quotePaymentColumns[i][1];
@@ -579,7 +579,7 @@ bool frmQuote::leavingNumberField(const QLineEdit *field)
     const auto *validator = static_cast<const NumberValidator *>(field->validator());
     if (field->text().trimmed().isEmpty() || validator->read(field->text()))
         return true;
-    Notices::inform(QuoteItemsModel::numericMessage(), Prompts::Icon::Warning);
+    Notices::inform(numericValueRequiredText(validator->kind()), Prompts::Icon::Warning);
     return false;
 }
 
@@ -592,6 +592,17 @@ bool frmQuote::leavingMoneyField(QLineEdit *field)
         return true;
     if (const std::optional<Money> amount = moneyField(field))
         setMoneyField(field, *amount);
+    return true;
+}
+
+// A typed rate is shown again as the field shows rates, in the locale's digits: "10" becomes "१०.००".
+bool frmQuote::leavingRateField(bool tax)
+{
+    QLineEdit *field = tax ? dblTax : dblTip;
+    if (!leavingNumberField(field))
+        return false;
+    if (!field->text().trimmed().isEmpty())
+        field->setText((tax ? m_taxRate : m_tipRate).toText(QLocale()));
     return true;
 }
 
@@ -622,7 +633,7 @@ void frmQuote::setGrandTotal(Money total)
 
 void frmQuote::recomputeBalance()
 {
-    // from the amounts as stored, not as the fields show them to the cent
+    // from the amounts as stored, not as the fields show them in the minor unit
     Money balance;
     try {
         balance = BudgetModel::balanceOf(m_grandTotal, m_payments[0], m_payments[1], m_payments[2]);

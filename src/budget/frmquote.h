@@ -87,6 +87,7 @@ private:
     // The step run when an amount or rate field is left: unreadable text is refused with the
     // field's message and nothing is saved.
     bool leavingNumberField(const QLineEdit *field);
+    bool leavingRateField(bool tax);
     bool leavingMoneyField(QLineEdit *field);
     void setGrandTotal(Money total);
     void recomputeBalance();
@@ -134,7 +135,7 @@ private:
     PercentRate m_taxRate;
     PercentRate m_tipRate;
     Money m_grandTotal;
-    Money m_payments[3]; // Deposit, Pay1, Pay2 as stored (the fields show them to the cent)
+    Money m_payments[3]; // Deposit, Pay1, Pay2 as stored (the fields show them in the minor unit)
 
     // controls
     QTabWidget *tabQuote;

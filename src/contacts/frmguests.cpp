@@ -110,7 +110,7 @@ void frmGuests::Form_Load()
         stage = 3;
         m_children->dateFormat = m_dateFormat.isEmpty() ? QStringLiteral("MM/dd/yyyy") : m_dateFormat;
         m_children->storeBirthday = [this](qint32 guestId, const QDate &birthday) {
-            return saveNextBirthday(guestId, birthday).has_value();
+            return !refuseFutureDate(NextOccurrence::YearlyKind::Birthday, birthday) && saveNextBirthday(guestId, birthday).has_value();
         };
         vsfChildren->showChildren(m_children);
 

@@ -15,6 +15,7 @@ KELVORA_SCREENS_API_BEGIN
 namespace NextOccurrence {
 struct StoredBirthday;
 struct StoredAnniversary;
+enum class YearlyKind;
 } // namespace NextOccurrence
 
 class CDBConnection;
@@ -131,6 +132,7 @@ private:
     bool saveBirthday(int index);
     bool saveAnniversary();
     bool refuseInvalidDate(const DateField *field);
+    bool refuseFutureDate(NextOccurrence::YearlyKind kind, const QDate &date);
     bool commitChildEdit();
 
     // The one place where a birthday or anniversary is stored with its coming occurrence (a null

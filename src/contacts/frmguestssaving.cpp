@@ -7,6 +7,7 @@
 #include "contacts/model/householdlistmodel.h"
 #include "contacts/model/nextoccurrence.h"
 #include "platform/cdbconnection.h"
+#include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/localetext.h"
@@ -440,6 +441,8 @@ bool frmGuests::saveBirthday(int index)
     if (!field->hasValidText())
         return refuseInvalidDate(field);
     const QDate typed = field->date();
+    if (refuseFutureDate(NextOccurrence::YearlyKind::Birthday, typed))
+        return false;
     if (typed != person->Birthday) {
         const std::optional<NextOccurrence::StoredBirthday> stored = saveNextBirthday(person->GuestID, typed);
         if (!stored)
@@ -460,6 +463,15 @@ bool frmGuests::refuseInvalidDate(const DateField *field)
     return false;
 }
 
+// A birthday or an anniversary still to come is told and stays in its field, for the user to mend.
+bool frmGuests::refuseFutureDate(NextOccurrence::YearlyKind kind, const QDate &date)
+{
+    const std::optional<QString> refusal = NextOccurrence::futureDateRefusal(kind, date, Clock::current().today());
+    if (refusal)
+        Notices::inform(*refusal, Prompts::Icon::Warning);
+    return refusal.has_value();
+}
+
 bool frmGuests::saveAnniversary()
 {
     if (!m_head || m_currentGroupId == 0)
@@ -467,6 +479,8 @@ bool frmGuests::saveAnniversary()
     if (!dtmAnniversary->hasValidText())
         return refuseInvalidDate(dtmAnniversary);
     const QDate typed = dtmAnniversary->date();
+    if (refuseFutureDate(NextOccurrence::YearlyKind::Anniversary, typed))
+        return false;
     if (typed != m_anniversary) {
         if (!saveNextAnniversary(m_currentGroupId, typed))
             return false;

@@ -1,5 +1,7 @@
 #include "events/attendancetotals.h"
 
+#include "platform/localetext.h"
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QLocale>
@@ -11,7 +13,7 @@ void AttendanceTotals::addRows(QFormLayout *households, QFormLayout *guests, con
                                  QStringLiteral("Outstanding:")};
     for (int i = 0; i < 7; ++i) {
         QFormLayout *panel = i < 3 ? households : guests;
-        m_values[i] = new QLabel(QStringLiteral("0"), panel->parentWidget());
+        m_values[i] = new QLabel(LocaleText::number(0), panel->parentWidget());
         m_values[i]->setObjectName(QStringLiteral("lblValue(%1)").arg(i));
         m_values[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         panel->addRow(captions[i], m_values[i]);
@@ -20,7 +22,7 @@ void AttendanceTotals::addRows(QFormLayout *households, QFormLayout *guests, con
 
 void AttendanceTotals::show(const QList<qint32> &counts)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale locale; // grouped, in the locale's digits
     for (int i = 0; i < 7; ++i)
-        m_values[i]->setText(english.toString(counts.value(i)));
+        m_values[i]->setText(LocaleText::grouped(locale.toString(counts.value(i)), locale));
 }

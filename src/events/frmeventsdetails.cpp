@@ -296,7 +296,7 @@ void frmEvents::watchEditors()
         const QString text = lngEstNumGuests->text().trimmed();
         const std::optional<qint64> guests = text.isEmpty() ? qint64(0) : parseQuantity(text, QLocale(), 0, 999999999);
         if (!guests) {
-            Notices::inform(numericValueRequiredText(), Prompts::Icon::Warning);
+            Notices::inform(numericValueRequiredText(NumberValidator::Kind::Quantity), Prompts::Icon::Warning);
             return false;
         }
         return saveEditor([&] { EventEditing::saveEstGuests(m_db->DBConnection(), m_currentEventId, *guests); });

@@ -21,6 +21,7 @@
 #include "version.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/moneybox.h"
 #include "widgets/smalldialog.h"
 #include "widgets/textlimits.h"
 #include "widgets/notices.h"
@@ -232,13 +233,12 @@ void frmCards::watchFields()
             });
     });
     m_save->watch(cncCost, [this] {
-        const QString text = cncCost->text().trimmed();
-        const std::optional<Money> cost = text.isEmpty() ? Money() : Money::parse(text, QLocale());
+        const std::optional<Money> cost = MoneyBox::read(cncCost);
         return saveField([this, cost](Connection &c) {
                 if (!cost)
                     throw DbError(DbError::Kind::General, QStringLiteral("The cost must be an amount of money."));
                 CardsStore::setCost(c, m_partyId, *cost);
-                cncCost->setText(cost->toCurrencyString(QLocale()));
+                MoneyBox::show(cncCost, *cost);
             });
     });
 }
@@ -339,7 +339,7 @@ void frmCards::showOccasion()
         txtCardDescription->setText(details->cardDescription);
         cboStore->setEditText(details->store);
         lngQty->setText(LocaleText::number(details->qty));
-        cncCost->setText(details->cost.toCurrencyString(QLocale()));
+        MoneyBox::show(cncCost, details->cost);
         cboWEBSite->setEditText(details->webSite);
         txtNote->setPlainText(details->notes);
         m_storedName = details->name;

@@ -19,6 +19,7 @@
 #include "widgets/frmviewoptions.h"
 #include "widgets/textlimits.h"
 #include "widgets/gridcolumns.h"
+#include "widgets/moneybox.h"
 #include "widgets/notices.h"
 
 #include <QCheckBox>
@@ -35,16 +36,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-
-QString giftsMoneyText(const std::optional<Money> &amount)
-{
-    return amount ? amount->toCurrencyString(QLocale()) : QString();
-}
-
-} // namespace
 
 void registerGiftsCardsScreens()
 {
@@ -321,7 +312,10 @@ void frmGifts::showHousehold()
         chkGifts[1]->setChecked(gift->thankYou);
         dtmGifts[0]->setDate(gift->dateReceived);
         dtmGifts[1]->setDate(gift->dateThankYou);
-        cncMonetaryGift->setText(giftsMoneyText(gift->monetaryGift));
+        if (gift->monetaryGift)
+            MoneyBox::show(cncMonetaryGift, *gift->monetaryGift);
+        else
+            cncMonetaryGift->clear();
         txtNote->setPlainText(gift->note);
     }
     vsfOtherGifts->setUpdatesEnabled(false);
@@ -379,8 +373,7 @@ bool frmGifts::saveMoney()
 {
     if (!m_db || m_partyGroupId == 0)
         return true;
-    const QString text = cncMonetaryGift->text().trimmed();
-    const std::optional<Money> amount = text.isEmpty() ? Money() : Money::parse(text, QLocale());
+    const std::optional<Money> amount = MoneyBox::read(cncMonetaryGift);
     if (!amount) {
         // Not an amount: the text stays for correction and the stored amount is kept.
         Notices::inform(numericValueRequiredText(), Prompts::Icon::Warning);
@@ -389,7 +382,7 @@ bool frmGifts::saveMoney()
     return saveStep([&] {
         if (GiftsStore::setMonetaryGift(m_db->DBConnection(), m_partyGroupId, *amount))
             chkGifts[0]->setChecked(true);
-        cncMonetaryGift->setText(amount->toCurrencyString(QLocale()));
+        MoneyBox::show(cncMonetaryGift, *amount);
     });
 }
 

@@ -81,7 +81,9 @@ void GiftsTextDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     }
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         if (!giftsCellNumberFits(m_numbers, index.column(), line->text())) {
-            refuseCellTextLater(editor, index, line->text(), numericValueRequiredText());
+            const bool money = m_numbers.value(index.column()) == Number::Money;
+            refuseCellTextLater(editor, index, line->text(),
+                                numericValueRequiredText(money ? NumberValidator::Kind::Money : NumberValidator::Kind::Quantity));
             return;
         }
         model->setData(index, line->text(), Qt::EditRole);

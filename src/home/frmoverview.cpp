@@ -496,7 +496,7 @@ void frmOverview::reportError(const std::exception &error)
 
 Qt::DayOfWeek frmOverview::calendarFirstDay(Qt::DayOfWeek localeFirstDay)
 {
-    return localeFirstDay == Qt::Sunday ? Qt::Sunday : Qt::Monday;
+    return localeFirstDay; // as the Monthly Calendar starts its weeks
 }
 
 // The weekend's days in red, the others plain: the days the locale keeps free (Saturday and Sunday
@@ -530,16 +530,48 @@ void frmOverview::fitCalendarWeekdayNames()
     const int margin = days->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, days) + 1;
     const int room = days->viewport()->width() / 7 - 2 * margin;
     const int first = int(mvwCalendar->firstDayOfWeek());
-    int widest = 0;
-    for (int column = 0; column < 7; ++column) {
-        QFont font = days->font();
-        const QVariant own = days->model()->index(0, column).data(Qt::FontRole);
-        if (own.canConvert<QFont>())
-            font = own.value<QFont>().resolve(days->font());
-        const int day = (first - 1 + column) % 7 + 1;
-        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(locale.dayName(day, QLocale::ShortFormat)));
+    // The widest short name in the heading's own font at a size (a heading shrunk before is measured
+    // anew at the size asked).
+    const auto widestAt = [&](double points) {
+        int widest = 0;
+        for (int column = 0; column < 7; ++column) {
+            QFont font = days->font();
+            const QVariant own = days->model()->index(0, column).data(Qt::FontRole);
+            if (own.canConvert<QFont>())
+                font = own.value<QFont>().resolve(days->font());
+            font.setPointSizeF(points);
+            const int day = (first - 1 + column) % 7 + 1;
+            widest = std::max(widest, QFontMetrics(font).horizontalAdvance(locale.dayName(day, QLocale::ShortFormat)));
+        }
+        return widest;
+    };
+    const double viewSize = days->font().pointSizeF();
+    const int widest = widestAt(viewSize);
+    // the single letters as the view writes them (its header row)
+    mvwCalendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    QStringList letters;
+    for (int c = 0; c < days->model()->columnCount(); ++c)
+        letters << days->model()->index(0, c).data().toString();
+    letters.removeAll(QString());
+    letters.removeDuplicates();
+    QTextCharFormat heading = mvwCalendar->headerTextFormat();
+    heading.clearProperty(QTextFormat::FontPointSize); // the view's own size, unless the names must shrink
+    if (widest <= room || letters.size() < 7) {
+        // the short names, where they fit or where single letters would not tell the days apart
+        // (bn_BD's "র স ম ব ব শ শ"): then as small as their column needs
+        mvwCalendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+        if (widest > room && room > 0) {
+            // the size the widest needs, checked as measured with a pixel to spare: the drawn text's
+            // pixels round, and a name a pixel too wide is cut to "…"
+            double size = viewSize * room / widest;
+            while (size > 5 && widestAt(size) >= room)
+                size -= 0.25;
+            heading.setFontPointSize(std::max(5.0, size));
+        }
+    } else {
+        mvwCalendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     }
-    mvwCalendar->setHorizontalHeaderFormat(widest <= room ? QCalendarWidget::ShortDayNames : QCalendarWidget::SingleLetterDayNames);
+    mvwCalendar->setHeaderTextFormat(heading);
 }
 
 void frmOverview::Form_Load()

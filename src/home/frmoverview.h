@@ -89,7 +89,8 @@ public:
     // Stores the value of a cell editor that is open (Escape aside, nothing typed is lost).
     void commitOpenEditors();
 
-    // The first day of the month view's weeks for the user's first day: Sunday or Monday.
+    // The first day of the month view's weeks for the user's first day: the same day, as the Monthly
+    // Calendar's.
     static Qt::DayOfWeek calendarFirstDay(Qt::DayOfWeek localeFirstDay);
 
     // The statements the panels were last loaded with.

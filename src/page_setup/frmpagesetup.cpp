@@ -82,7 +82,7 @@ bool frmPageSetup::runLeave(QWidget *control)
     const auto *length = qobject_cast<LengthField *>(control);
     const auto *count = qobject_cast<CountField *>(control);
     if ((length && !length->hasNumber()) || (count && !count->hasNumber())) {
-        Notices::inform(numericValueRequiredText(), Prompts::Icon::Warning);
+        Notices::inform(numericValueRequiredText(count ? NumberValidator::Kind::Quantity : NumberValidator::Kind::Rate), Prompts::Icon::Warning);
         m_refused = control;
         return false;
     }

@@ -7,6 +7,10 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <unicode/ucal.h>
+
+#include <cstring>
+
 namespace {
 
 QString dateTextQtFormat(const QString &pattern)
@@ -14,12 +18,18 @@ QString dateTextQtFormat(const QString &pattern)
     return Module3::toQtFormat(pattern.isEmpty() ? DateText::defaultDatePattern() : pattern);
 }
 
-// A year typed with two digits: from 30 on the last century, below 30 this one.
+// The Gregorian year of a year typed in the locale's era; one typed with two digits is from 1930
+// to 2029 (30 and on the last century, below 30 this one, in the era's years alike).
 int dateTextFullYear(int year, qsizetype digits)
 {
-    if (digits > 2)
-        return year;
-    return year < 30 ? 2000 + year : 1900 + year;
+    const int era = DateText::eraYears(QLocale());
+    if (digits <= 2) {
+        const int earliest = 1930 + era;
+        year += earliest / 100 * 100;
+        if (year < earliest)
+            year += 100;
+    }
+    return year - era;
 }
 
 // The order in which a Qt date format names the day, the month and the year ('d', 'M', 'y'); empty
@@ -125,9 +135,73 @@ QString timeTextWithLatinMarkers(const QString &text)
     return out;
 }
 
+// A Qt date format with its years written out as the era's years: runs of 'y' outside quotes become
+// the quoted year ("yyyy" '2570', "yy" '70').
+QString dateTextWithEraYear(const QString &qtFormat, int year)
+{
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < qtFormat.size(); ++i) {
+        const QChar c = qtFormat.at(i);
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('y')) {
+            out += c;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < qtFormat.size() && qtFormat.at(i + run) == QLatin1Char('y'))
+            ++run;
+        i += run - 1;
+        const QString digits = run <= 2 ? QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0')) : QString::number(year);
+        out += QLatin1Char('\'') + LocaleText::withLocaleDigits(digits) + QLatin1Char('\'');
+    }
+    return out;
+}
+
+// A date read from a text in the locale's era, given as Qt's reading of its numbers: the year as
+// typed, less the era's years.
+QDate dateTextFromEra(const QDate &read, const QString &typed)
+{
+    if (DateText::eraYears(QLocale()) == 0 || !read.isValid())
+        return read;
+    static const QRegularExpression fullYear(QStringLiteral("\\d{3,}"));
+    const bool full = fullYear.match(LocaleText::latinDigits(typed)).hasMatch();
+    return QDate(dateTextFullYear(full ? read.year() : read.year() % 100, full ? 4 : 2), read.month(), read.day());
+}
+
 } // namespace
 
 namespace DateText {
+
+int eraYears(const QLocale &locale)
+{
+    // Asked for every date shown or read: the last locale's answer is kept.
+    thread_local QString asked;
+    thread_local int years = 0;
+    const QString name = locale.name();
+    if (name != asked) {
+        years = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        UCalendar *calendar = ucal_open(nullptr, 0, name.toLatin1().constData(), UCAL_DEFAULT, &status);
+        if (U_SUCCESS(status)) {
+            const char *type = ucal_getType(calendar, &status);
+            if (U_SUCCESS(status) && type && std::strcmp(type, "buddhist") == 0)
+                years = 543;
+        }
+        if (calendar)
+            ucal_close(calendar);
+        asked = name;
+    }
+    return years;
+}
+
+QString localeDate(const QDate &date, const QString &qtFormat)
+{
+    const QLocale locale;
+    const int era = eraYears(locale);
+    return locale.toString(date, era == 0 ? qtFormat : dateTextWithEraYear(qtFormat, date.year() + era));
+}
 
 const QString &defaultDatePattern()
 {
@@ -143,7 +217,7 @@ const QString &defaultTimePattern()
 
 QString formatDate(const QDate &date, const QString &pattern)
 {
-    return date.isValid() ? QLocale().toString(date, dateTextQtFormat(pattern)) : QString();
+    return date.isValid() ? localeDate(date, dateTextQtFormat(pattern)) : QString();
 }
 
 QDate parseDate(const QString &text, const QString &pattern)
@@ -153,10 +227,10 @@ QDate parseDate(const QString &text, const QString &pattern)
         return QDate();
     const QString full = dateTextQtFormat(pattern);
     if (const QDate d = dateTextInPattern(t, full); d.isValid())
-        return d;
+        return dateTextFromEra(d, t);
     const QString digits = LocaleText::latinDigits(t);
     if (const QDate d = QDate::fromString(digits, Qt::ISODate); d.isValid())
-        return d;
+        return d; // ISO dates are Gregorian
     return dateTextNumericDate(digits, full);
 }
 
@@ -173,13 +247,15 @@ QString dateRefusal(const QString &pattern)
         for (const QChar field : order)
             numbers << LocaleText::number(field == QLatin1Char('d')   ? example.day()
                                           : field == QLatin1Char('M') ? example.month()
-                                                                      : example.year() % 100);
+                                                                      : (example.year() + eraYears(QLocale())) % 100);
         const QString numeric = numbers.join(separator.hasMatch() ? separator.captured(0) : QStringLiteral("/"));
         if (!forms.contains(numeric))
             forms << numeric;
     }
-    return QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.") + QLatin1Char('\n')
-           + QStringLiteral("Type a date such as ") + forms.join(QStringLiteral(" or ")) + QLatin1Char('.');
+    QString typeAs = QStringLiteral("Type a date such as ") + forms.join(QStringLiteral(" or "));
+    if (!typeAs.endsWith(QLatin1Char('.'))) // a date pattern may end in a point ("14.3.78.")
+        typeAs += QLatin1Char('.');
+    return QStringLiteral("You did not enter a valid date.  Please re-enter a valid date.") + QLatin1Char('\n') + typeAs;
 }
 
 QString formatTime(const QTime &time, const QString &pattern)
@@ -226,8 +302,10 @@ QString timeRefusal(const QString &pattern)
     for (const QString &form : {formatTime(example, QStringLiteral("h:nn AP")), formatTime(example, QStringLiteral("H:nn"))})
         if (!forms.contains(form))
             forms << form;
-    return QStringLiteral("You did not enter a valid time.  Please re-enter a valid time.") + QLatin1Char('\n')
-           + QStringLiteral("Type a time such as ") + forms.join(QStringLiteral(" or ")) + QLatin1Char('.');
+    QString typeAs = QStringLiteral("Type a time such as ") + forms.join(QStringLiteral(" or "));
+    if (!typeAs.endsWith(QLatin1Char('.'))) // es_ES writes "6:30 p. m."
+        typeAs += QLatin1Char('.');
+    return QStringLiteral("You did not enter a valid time.  Please re-enter a valid time.") + QLatin1Char('\n') + typeAs;
 }
 
 } // namespace DateText

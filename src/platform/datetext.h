@@ -3,6 +3,7 @@
 #include "platform/modelapi.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 
@@ -14,6 +15,13 @@ KELVORA_MODEL_API_BEGIN
 // user's locale writes them (its digits, month names and AM/PM texts) and read in those or in
 // 0-9, English month names and AM/PM.
 namespace DateText {
+
+// The years the locale's calendar counts ahead of the Gregorian one where the locale writes its
+// dates in another era: 543 where it writes the Buddhist era (th_TH: 14/03/2570 is 14 March 2027),
+// else 0. Dates are shown and read in that era; what is stored stays Gregorian.
+int eraYears(const QLocale &locale);
+// A date in a Qt date format as the user's locale writes it, in its era.
+QString localeDate(const QDate &date, const QString &qtFormat);
 
 const QString &defaultDatePattern();
 const QString &defaultTimePattern();

@@ -15,7 +15,7 @@ struct sqlite3;
 //   ItemRateAmount(Price, Qty, Flag, Rate)                    Total × Rate / 100 when Flag is set, else 0
 //   ItemGrandTotal(Price, Qty, TaxFlag, TipFlag, TaxRate, TipRate)  Total + tax + tip, from the exact sum
 // and one aggregate, the total of the items it is given as one worksheet (WorksheetFigures):
-//   WorksheetTotal(Price, Qty, TaxFlag, TipFlag, TaxRate, TipRate)  sub-total, tax and tip, each to the cent, added
+//   WorksheetTotal(Price, Qty, TaxFlag, TipFlag, TaxRate, TipRate)  sub-total, tax and tip, each to the minor unit, added
 namespace ItemTotalFunctions {
 
 void registerFunctions(sqlite3 *db);

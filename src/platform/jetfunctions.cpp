@@ -1,7 +1,9 @@
 #include "platform/jetfunctions.h"
 
 #include "platform/clock.h"
+#include "platform/datetext.h"
 #include "platform/dbvalue.h"
+#include "platform/localetext.h"
 #include "platform/money.h"
 #include "platform/yearlydate.h"
 
@@ -162,8 +164,10 @@ QString formatDate(const QDateTime &value, const QString &pattern)
             continue;
         }
         if (pattern.mid(i, 4).compare(QLatin1String("AMPM"), Qt::CaseInsensitive) == 0) {
-            // The designator of the program's time patterns (the grid time format).
-            out += time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            // The designator of the program's time patterns (the grid time format): the user's
+            // locale's, as the screens show it ("ص" in ar_KW).
+            const QLocale user;
+            out += time.hour() < 12 ? user.amText() : user.pmText();
             i += 4;
             continue;
         }
@@ -176,8 +180,10 @@ QString formatDate(const QDateTime &value, const QString &pattern)
         }
         const int n = runLength(pattern, i, lower);
         if (lower == QLatin1Char('y')) {
-            out += n >= 3 ? QString::number(date.year()).rightJustified(4, QLatin1Char('0'))
-                          : QString::number(date.year() % 100).rightJustified(2, QLatin1Char('0'));
+            // in the era the user's locale writes its years in (th_TH's Buddhist era)
+            const int year = date.year() + DateText::eraYears(QLocale());
+            out += n >= 3 ? QString::number(year).rightJustified(4, QLatin1Char('0'))
+                          : QString::number(year % 100).rightJustified(2, QLatin1Char('0'));
             i += n;
         } else if (lower == QLatin1Char('m') && afterHour && n <= 2) {
             out += n == 2 ? QString::number(time.minute()).rightJustified(2, QLatin1Char('0'))
@@ -482,6 +488,13 @@ void sqlSpace(sqlite3_context *context, int, sqlite3_value **argv)
     resultText(context, QString(int(qBound(qint64(0), n, qint64(100000))), QLatin1Char(' ')));
 }
 
+void sqlLocaleDigits(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    resultText(context, LocaleText::withLocaleDigits(argument(argv[0]).toString()));
+}
+
 } // namespace
 
 void registerFunctions(sqlite3 *db)
@@ -493,6 +506,8 @@ void registerFunctions(sqlite3 *db)
     sqlite3_create_function_v2(db, "Now", 0, SQLITE_UTF8, nullptr, sqlNow, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "Space", 1, pure, nullptr, sqlSpace, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "NextOccurrence", 2, pure, nullptr, sqlNextOccurrence, nullptr, nullptr, nullptr);
+    // the user's locale may change between two statements: not deterministic
+    sqlite3_create_function_v2(db, "LocaleDigits", 1, SQLITE_UTF8, nullptr, sqlLocaleDigits, nullptr, nullptr, nullptr);
 }
 
 } // namespace Jet

@@ -38,8 +38,10 @@ QDateTime dateAdd(Interval interval, qint64 number, const QDateTime &date);
 // money value in SQL is). A null value gives a null result.
 QVariant format(const QVariant &value, const QString &pattern);
 
-// Registers DateDiff, DateAdd, Format, Now and Space on a connection, and NextOccurrence(date, today),
-// the next occurrence of a yearly date (YearlyDate). Now reads the program's clock.
+// Registers DateDiff, DateAdd, Format, Now and Space on a connection, NextOccurrence(date, today),
+// the next occurrence of a yearly date (YearlyDate), and LocaleDigits(value), a number or a text
+// that Format wrote as the program shows it: its digits 0-9 in the digits of the user's locale
+// (LocaleText::withLocaleDigits). Now reads the program's clock.
 void registerFunctions(sqlite3 *db);
 
 } // namespace Jet

@@ -67,22 +67,67 @@ bool readsPointAsDecimal(const QLocale &locale)
 
 DigitGrouping digitGrouping(const QLocale &locale)
 {
-    const QString group = plainSymbol(locale.groupSeparator());
+    // Asked for every amount written or read: the last locale's answer is kept.
+    thread_local QLocale asked = QLocale::c();
+    thread_local DigitGrouping answer;
+    thread_local bool known = false;
+    if (known && asked == locale)
+        return answer;
     DigitGrouping grouping;
-    if (group.isEmpty())
-        return grouping;
-    const QStringList runs = latinDigits(locale.toString(qlonglong(1234567890))).split(group);
-    if (runs.size() >= 3) {
-        grouping.primary = int(runs.at(runs.size() - 1).size());
-        grouping.secondary = int(runs.at(runs.size() - 2).size());
+    const QString group = plainSymbol(locale.groupSeparator());
+    if (!group.isEmpty()) {
+        const QStringList runs = latinDigits(locale.toString(qlonglong(1234567890))).split(group);
+        if (runs.size() >= 3) {
+            grouping.primary = int(runs.at(runs.size() - 1).size());
+            grouping.secondary = int(runs.at(runs.size() - 2).size());
+        }
+        // The shortest leftmost group the locale writes: 1 where 1000 is grouped, 2 where only 10000 is.
+        qlonglong number = 1;
+        for (int digits = 0; digits < grouping.primary; ++digits)
+            number *= 10;
+        for (grouping.top = 1; grouping.top < 4 && !locale.toString(number).contains(locale.groupSeparator()); ++grouping.top)
+            number *= 10;
     }
-    // The shortest leftmost group the locale writes: 1 where 1000 is grouped, 2 where only 10000 is.
-    qlonglong number = 1;
-    for (int digits = 0; digits < grouping.primary; ++digits)
-        number *= 10;
-    for (grouping.top = 1; grouping.top < 4 && !locale.toString(number).contains(locale.groupSeparator()); ++grouping.top)
-        number *= 10;
+    asked = locale;
+    answer = grouping;
+    known = true;
     return grouping;
+}
+
+QString grouped(const QString &written, const QLocale &locale)
+{
+    const QString group = locale.groupSeparator();
+    if (group.isEmpty() || !written.contains(group))
+        return written;
+    const DigitGrouping grouping = digitGrouping(locale);
+    if (grouping.top <= 1)
+        return written; // Qt groups every size alike there
+    qsizetype start = 0;
+    while (start < written.size() && !written.at(start).isDigit())
+        ++start;
+    QString digits;
+    qsizetype end = start;
+    while (end < written.size()) {
+        if (written.at(end).isDigit()) {
+            digits += written.at(end++);
+        } else if (QStringView(written).mid(end).startsWith(group) && end + group.size() < written.size()
+                   && written.at(end + group.size()).isDigit()) {
+            end += group.size();
+        } else {
+            break;
+        }
+    }
+    // The whole part again, grouped from the right: first its primary group, then the others, and
+    // not at all below the size the locale starts grouping at.
+    QString whole = digits;
+    if (digits.size() >= grouping.primary + grouping.top) {
+        qsizetype at = digits.size() - grouping.primary;
+        while (at > 0) {
+            whole.insert(at, group);
+            at -= grouping.secondary;
+        }
+    }
+    return written.left(start) + whole + written.mid(end);
 }
 
 } // namespace LocaleText

@@ -43,6 +43,12 @@ struct DigitGrouping
 };
 DigitGrouping digitGrouping(const QLocale &locale);
 
+// A number Qt wrote with group separators ("9999.999,99 €"), grouped as the locale's rules say
+// ("9.999.999,99 €"): where the locale leaves a four-digit number ungrouped (es_ES's 1234), Qt 6.4
+// keeps four digits ungrouped at the left of every larger number too. The first number of the
+// text is regrouped; a text without a group separator stays as it is.
+QString grouped(const QString &written, const QLocale &locale = QLocale());
+
 } // namespace LocaleText
 
 KELVORA_MODEL_API_END

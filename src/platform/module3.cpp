@@ -211,17 +211,61 @@ QString widenDateFormat(const QString &shortDatePattern)
     return format;
 }
 
+QString withoutSeconds(const QString &timePattern)
+{
+    const auto isField = [](QChar c) {
+        return c == QLatin1Char('H') || c == QLatin1Char('h') || c == QLatin1Char('m') || c == QLatin1Char('s')
+               || c == QLatin1Char('t') || c == QLatin1Char('\'');
+    };
+    qsizetype start = -1;
+    bool quoted = false;
+    for (qsizetype i = 0; i < timePattern.size() && start < 0; ++i) {
+        if (timePattern.at(i) == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && timePattern.at(i) == QLatin1Char('s'))
+            start = i;
+    }
+    if (start < 0)
+        return timePattern;
+    qsizetype end = start;
+    while (end < timePattern.size() && timePattern.at(end) == QLatin1Char('s'))
+        ++end;
+    qsizetype after = end; // the literal after the seconds, up to the next part
+    while (after < timePattern.size() && !isField(timePattern.at(after)))
+        ++after;
+    const QString following = timePattern.mid(end, after - end).trimmed();
+    QString out = timePattern;
+    if (!following.isEmpty() && following.at(0).isLetter()) {
+        // a word names the seconds: it goes with them, and so do the blanks before them
+        qsizetype wordEnd = end;
+        while (wordEnd < after && timePattern.at(wordEnd).isSpace())
+            ++wordEnd;
+        while (wordEnd < after && !timePattern.at(wordEnd).isSpace())
+            ++wordEnd;
+        qsizetype from = start;
+        while (from > 0 && timePattern.at(from - 1).isSpace())
+            --from;
+        out.remove(from, wordEnd - from);
+    } else {
+        // a separator parts the seconds from the minutes: it goes with them
+        qsizetype from = start;
+        while (from > 0 && !isField(timePattern.at(from - 1)))
+            --from;
+        out.remove(from, end - from);
+    }
+    return out.trimmed();
+}
+
 DateTimeFormats deriveFormats(const QString &shortDatePattern, const QString &timePattern)
 {
     DateTimeFormats formats;
     formats.dateFormat = widenDateFormat(shortDatePattern);
-    formats.gridTimeFormat = timePattern;
+    const QString hoursAndMinutes = withoutSeconds(timePattern);
+    formats.gridTimeFormat = hoursAndMinutes;
     formats.gridTimeFormat.replace(QLatin1String("tt"), QLatin1String("AMPM"));
-    formats.gridTimeFormat.remove(QLatin1String(":ss"));
-    formats.timeFormat = timePattern;
+    formats.timeFormat = hoursAndMinutes;
     formats.timeFormat.replace(QLatin1Char('m'), QLatin1Char('n'));
     formats.timeFormat.replace(QLatin1String("tt"), QLatin1String("AP"));
-    formats.timeFormat.remove(QLatin1String(":ss"));
     return formats;
 }
 

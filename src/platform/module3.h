@@ -99,11 +99,16 @@ QString GetTimeFormat();
 struct DateTimeFormats
 {
     QString dateFormat;     // the short-date pattern with four-digit years, two-digit months and days
-    QString timeFormat;     // the time pattern, minutes as "n", the marker as "AP", without ":ss"
-    QString gridTimeFormat; // the time pattern, the marker as "AMPM", without ":ss"
+    QString timeFormat;     // the time pattern, minutes as "n", the marker as "AP", without seconds
+    QString gridTimeFormat; // the time pattern, the marker as "AMPM", without seconds
 };
 
 QString widenDateFormat(const QString &shortDatePattern);
+// A time pattern without its seconds: with the separator before them ("HH:mm:ss tt" gives
+// "HH:mm tt", "H.mm.ss" "H.mm") or, where a word names each part, with their word ("H時mm分ss秒"
+// gives "H時mm分", "H นาฬิกา mm นาที ss วินาที" "H นาฬิกา mm นาที"). A time of day shows hours and
+// minutes.
+QString withoutSeconds(const QString &timePattern);
 DateTimeFormats deriveFormats(const QString &shortDatePattern, const QString &timePattern);
 // Reads the locale's patterns and derives the formats from them. Throws NoLocalePatternError.
 DateTimeFormats formatsFromLocale();

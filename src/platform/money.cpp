@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 qint64 divideRoundHalfEven(qint64 numerator, qint64 denominator)
@@ -315,9 +316,48 @@ std::optional<qint64> parseQuantity(const QString &text, const QLocale &locale, 
     return value;
 }
 
-Money Money::roundedToCents() const
+int Money::minorUnitDecimals(const QLocale &locale)
 {
-    return Money(divideRoundHalfEven(m_value, 100) * 100);
+    // Asked for every total a report adds up: the last locale's answer is kept.
+    thread_local QLocale asked = QLocale::c();
+    thread_local int decimals = -1;
+    if (decimals < 0 || !(asked == locale)) {
+        // Qt writes an amount with its currency's own decimals when it is not told how many: the
+        // digits of a zero amount are the unit's zero and the minor unit's.
+        int digits = 0;
+        for (const char32_t c : locale.toCurrencyString(0.0).toUcs4())
+            digits += QChar::category(c) == QChar::Number_DecimalDigit ? 1 : 0;
+        asked = locale;
+        decimals = std::clamp(digits - 1, 0, 4);
+    }
+    return decimals;
+}
+
+namespace {
+
+// The ten-thousandths in one minor unit of the locale's currency (100 for a cent, 10000 for a yen).
+qint64 moneyMinorUnit(const QLocale &locale)
+{
+    qint64 unit = Money::scale;
+    for (int i = Money::minorUnitDecimals(locale); i > 0; --i)
+        unit /= 10;
+    return unit;
+}
+
+} // namespace
+
+Money Money::roundedToMinorUnit() const
+{
+    return roundedToMinorUnit(QLocale());
+}
+
+Money Money::roundedToMinorUnit(const QLocale &locale) const
+{
+    const qint64 unit = moneyMinorUnit(locale);
+    qint64 value = 0;
+    if (__builtin_mul_overflow(divideRoundHalfEven(m_value, unit), unit, &value))
+        throwOutOfRange(); // the largest amounts round up beyond the range in a currency of whole units
+    return Money(value);
 }
 
 Money Money::times(qint64 quantity) const
@@ -359,8 +399,9 @@ QString Money::toEditString(const QLocale &locale) const
 
 QString Money::toCurrencyString(const QLocale &locale) const
 {
-    const qint64 cents = divideRoundHalfEven(m_value, 100);
-    return locale.toCurrencyString(double(cents) / 100.0, locale.currencySymbol(), 2);
+    // the nearest double of an amount in its minor unit, which Qt writes back at those decimals
+    const Money shown = roundedToMinorUnit(locale);
+    return LocaleText::grouped(locale.toCurrencyString(shown.toUnits(), locale.currencySymbol(), minorUnitDecimals(locale)), locale);
 }
 
 namespace {
@@ -407,12 +448,13 @@ Money ExactMoney::rounded() const
     return Money::fromTenThousandths(qint64(value));
 }
 
-Money ExactMoney::roundedToCents() const
+Money ExactMoney::roundedToMinorUnit() const
 {
-    const ExactMoneyValue cents = moneyDivideRoundHalfEven(m_value, ExactMoneyValue(perTenThousandth) * 100);
-    if (cents > ExactMoneyValue(Money::maxTenThousandths / 100) || cents < -ExactMoneyValue(Money::maxTenThousandths / 100))
+    const qint64 unit = moneyMinorUnit(QLocale());
+    const ExactMoneyValue units = moneyDivideRoundHalfEven(m_value, ExactMoneyValue(perTenThousandth) * unit);
+    if (units > ExactMoneyValue(Money::maxTenThousandths / unit) || units < -ExactMoneyValue(Money::maxTenThousandths / unit))
         Money::throwOutOfRange();
-    return Money::fromCents(qint64(cents));
+    return Money::fromTenThousandths(qint64(units) * unit);
 }
 
 ItemTotal itemTotal(Money price, qint64 quantity, bool taxed, bool tipped, PercentRate taxRate, PercentRate tipRate)

@@ -55,8 +55,13 @@ public:
     double toUnits() const { return double(m_value) / double(scale); }
     constexpr bool isZero() const { return m_value == 0; }
 
-    // Rounded to whole cents, ties to even (the rounding the currency format and CCur use).
-    Money roundedToCents() const;
+    // The decimals of the locale's currency, its minor unit: 2 for most, 0 for the yen, 3 for the
+    // Kuwaiti dinar (as Qt's currency format writes it).
+    static int minorUnitDecimals(const QLocale &locale);
+    // Rounded to the minor unit of the currency of the user's locale (or of the locale given), ties
+    // to even: the rounding of every amount shown, printed or exported, and of the totals beside it.
+    Money roundedToMinorUnit() const;
+    Money roundedToMinorUnit(const QLocale &locale) const;
     // quantity × this amount, exact; beyond the range throws.
     Money times(qint64 quantity) const;
     // quantity × this amount, exact; nullopt beyond the range.
@@ -66,7 +71,8 @@ public:
     QString toPlainString() const;
     // The same in the locale's decimal point ("12,50" in de_DE), as an editor shows it to be typed over.
     QString toEditString(const QLocale &locale) const;
-    // The amount in the locale's currency format with two decimals ("$1,234.50").
+    // The amount in the locale's currency format, rounded to its currency's minor unit and grouped as
+    // the locale groups ("$1,234.50", "￥4,500", "٧٣٥٫١٢٥ د.ك.‏", "9.999.999,99 €").
     QString toCurrencyString(const QLocale &locale) const;
 
     // Sums and differences beyond the range throw.
@@ -152,8 +158,8 @@ public:
 
     // The nearest ten-thousandth (the currency's own precision), ties to even.
     Money rounded() const;
-    // The nearest cent, ties to even.
-    Money roundedToCents() const;
+    // The nearest minor unit of the currency of the user's locale (Money::roundedToMinorUnit), ties to even.
+    Money roundedToMinorUnit() const;
 
     // Sums far beyond any amount never leave the 128-bit range; rounded() refuses what Money cannot hold.
     constexpr ExactMoney operator+(ExactMoney other) const { return ExactMoney(m_value + other.m_value); }
@@ -181,22 +187,23 @@ struct ItemTotal
 // The figures of one worksheet, the one computation that its dialog, its posting into the category,
 // the budget screens and every report share. The sub-total is the exact sum of the items' totals;
 // the tax and the tip are the sums of the items' taxes and tips, each item's taken to the
-// ten-thousandth. Each of the three is rounded to the cent, ties to even, and the total is the
-// three added: the figures shown add up, and the total shown is the total stored.
+// ten-thousandth. Each of the three is rounded to the currency's minor unit (Money::roundedToMinorUnit),
+// ties to even, and the total is the three added: the figures shown add up, and the total shown is
+// the total stored.
 class WorksheetFigures
 {
 public:
     void add(const ItemTotal &item) { add(item.total, item.tax.rounded(), item.tip.rounded()); }
     // An item by its total and its tax and tip already at the ten-thousandth.
     void add(Money total, Money tax, Money tip);
-    // Adds the item and answers its line: what the worksheet's total grew by, to the cent, so that
+    // Adds the item and answers its line: what the worksheet's total grew by, in the minor unit, so that
     // the lines of a list of items add up to the total of those items.
     Money addLine(const ItemTotal &item);
     Money addLine(Money total, Money tax, Money tip);
 
-    Money subTotal() const { return m_items.roundedToCents(); }
-    Money tax() const { return m_taxes.roundedToCents(); }
-    Money tip() const { return m_tips.roundedToCents(); }
+    Money subTotal() const { return m_items.roundedToMinorUnit(); }
+    Money tax() const { return m_taxes.roundedToMinorUnit(); }
+    Money tip() const { return m_tips.roundedToMinorUnit(); }
     Money total() const { return subTotal() + tax() + tip(); }
 
 private:

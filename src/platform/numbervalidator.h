@@ -26,6 +26,8 @@ public:
     // The text read as the kind's value within range; nullopt when it is not one (an empty text too).
     std::optional<qint64> read(const QString &text) const;
 
+    Kind kind() const { return m_kind; }
+
 private:
     bool couldBecomeNumber(const QString &typed) const;
 
@@ -34,7 +36,9 @@ private:
     qint64 m_maximum;
 };
 
-// The warning for a typed amount or quantity that is none in the user's locale.
-QString numericValueRequiredText();
+// The warning for a typed amount, rate or quantity that is none in the user's locale, with an
+// example of the kind as the locale writes it on its second line ("Type a number such as
+// 1.234.567,50." in es_ES, "12,34,567.50" in hi_IN).
+QString numericValueRequiredText(NumberValidator::Kind kind = NumberValidator::Kind::Money);
 
 KELVORA_MODEL_API_END

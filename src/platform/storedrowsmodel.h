@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dberror.h"
+#include "platform/localetext.h"
 #include "platform/modelapi.h"
 
 #include <QAbstractTableModel>
@@ -34,8 +35,9 @@ public:
                 return m_headings.value(section);
             return role == Qt::TextAlignmentRole && m_centred ? QVariant(int(Qt::AlignCenter)) : QVariant();
         }
-        if (m_rowHeadings == RowHeadings::Numbered)
-            return QAbstractTableModel::headerData(section, orientation, role);
+        if (m_rowHeadings == RowHeadings::Numbered) // in the locale's digits, as every figure shows
+            return role == Qt::DisplayRole ? QVariant(LocaleText::number(section + 1))
+                                           : QAbstractTableModel::headerData(section, orientation, role);
         return QVariant();
     }
 

@@ -65,6 +65,9 @@ struct TextItem
     QColor background;  // invalid: transparent
     FigureKind figure = FigureKind::None;
     double figureValue = 0; // a Number as it is stored, an Amount in units of money
+    // While a report lays a page out: the size of a figure's own font, which it may print smaller
+    // than (0 for any other text). Not stored with the page.
+    double figureFullSize = 0;
 };
 
 enum class LineStyle { Solid = 1, Dash = 2, Dot = 3, DashDot = 4, DashDotDot = 5 };

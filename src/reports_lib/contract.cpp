@@ -1,6 +1,7 @@
 #include "reports_lib/contract.h"
 
 #include "platform/clock.h"
+#include "platform/datetext.h"
 #include "reportdoc/textmetrics.h"
 #include "reports_lib/reportcontrols.h"
 #include "reports_lib/reportformat.h"
@@ -201,7 +202,7 @@ void ContractReport::setDatePrinted()
         return;
     m_datePrintedSet = true;
     label->caption = QStringLiteral("Date Printed: ")
-                     + QLocale().toString(Clock::current().today(), ReportFormat::shortDatePattern());
+                     + DateText::localeDate(Clock::current().today(), ReportFormat::shortDatePattern());
     // A long date pattern widens the box to its text, up to the page number beside it.
     const double room = contractPageNumberLeft - label->left;
     label->width = std::clamp(std::ceil(ReportDoc::textWidth(label->caption, label->font)) + 60, label->width, room);

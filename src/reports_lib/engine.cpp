@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
+#include <tuple>
 
 namespace Engine {
 
@@ -469,6 +471,51 @@ FigureFit fitFigure(const TextControl &field, const QString &text, const QRectF 
     return fit;
 }
 
+// Where a one-line text's baseline stands below its box's top, as the renderer places it.
+double figureBaseline(VAlign valign, const FontSpec &font, double boxHeight)
+{
+    const double free = boxHeight - textHeight(font);
+    return (valign == VAlign::Middle ? free / 2 : valign == VAlign::Bottom ? free : 0.0) + textAscent(font);
+}
+
+// A column of figures: one alignment, one edge they are aligned to, one font.
+using FigureColumn = std::tuple<int, qint64, double, QString, bool, bool>;
+
+// The figures of one column of a page print at one size, the smallest any of them needed on this
+// page or on an earlier one (smallest carries it from page to page), each on its own baseline: a
+// column of amounts does not change size from row to row.
+void evenFigureSizes(QList<Item> &items, std::map<FigureColumn, double> &smallest)
+{
+    using ColumnKey = FigureColumn;
+    const auto columnOf = [](const TextItem &text) {
+        const double edge = text.align == HAlign::Right  ? text.rect.right()
+                            : text.align == HAlign::Left ? text.rect.left()
+                                                         : text.rect.center().x();
+        return ColumnKey{int(text.align), std::llround(edge), text.figureFullSize, text.font.name, text.font.bold, text.font.italic};
+    };
+    for (const Item &item : std::as_const(items)) {
+        if (const auto *text = std::get_if<TextItem>(&item); text && text->figureFullSize > 0) {
+            const auto [at, added] = smallest.try_emplace(columnOf(*text), text->font.size);
+            if (!added)
+                at->second = std::min(at->second, text->font.size);
+        }
+    }
+    for (Item &item : items) {
+        auto *text = std::get_if<TextItem>(&item);
+        if (!text || text->figureFullSize <= 0)
+            continue;
+        const double size = smallest.at(columnOf(*text));
+        if (size < text->font.size) {
+            FontSpec smaller = text->font;
+            smaller.size = size;
+            text->rect.translate(0, figureBaseline(text->valign, text->font, text->rect.height())
+                                        - figureBaseline(text->valign, smaller, text->rect.height()));
+            text->font = smaller;
+        }
+        text->figureFullSize = 0;
+    }
+}
+
 // A text of several lines cut between page lines: each part's text is what its lines show, the
 // text's own line breaks kept. Lines that are not pieces of the text leave both texts whole.
 void splitTextAtLine(TextItem &first, TextItem &rest, int firstLines)
@@ -679,6 +726,7 @@ private:
     Measured m_headerMeasure;
     std::vector<int> m_pageLate; // indices of page-count texts among the page's items
     std::vector<Late> m_late;
+    std::map<FigureColumn, double> m_figureColumns; // the size each column of figures prints at so far
     std::vector<std::unique_ptr<Measured>> m_measuredPool;
     size_t m_measuredInUse = 0;
     QList<QRectF> m_figureNeighbours; // addFigure's scratch
@@ -940,11 +988,15 @@ void LayoutRun::addFigure(QList<Item> &out, const Measured &measured, const Geom
         fitFigure(field, text, QRectF(field.left, figure.top, field.width, figure.height), others, width);
     const qsizetype at = out.size();
     Geometry oneLine{figure.control, figure.top, figure.height, {}, {}, text, QStringList{text}, true};
-    addText(out, field, text, QRectF(x + fit.left, y + figure.top, fit.width, figure.height), false, nullptr, &oneLine);
+    // A figure in a smaller font stands on its row's baseline, where the field's own font puts it.
+    const VAlign valign = vAlignOf(field.verticalAlignment);
+    const double baselineShift = figureBaseline(valign, field.font, figure.height) - figureBaseline(valign, fit.font, figure.height);
+    addText(out, field, text, QRectF(x + fit.left, y + figure.top + baselineShift, fit.width, figure.height), false, nullptr, &oneLine);
     auto &item = std::get<TextItem>(out[at]);
     item.font = fit.font;
     item.figure = kind;
     item.figureValue = field.figureValue();
+    item.figureFullSize = field.font.size;
 }
 
 void LayoutRun::output(Section &section, const Measured &measured, double x, double y, double width,
@@ -1329,6 +1381,7 @@ void LayoutRun::finishPage()
     m_finished.size = m_page.size;
     m_finished.bodyTop = m_page.bodyTop;
     m_finished.bodyBottom = m_page.bodyBottom;
+    evenFigureSizes(m_finished.items, m_figureColumns);
     r.m_document.pages.append(m_finished);
     // Both lists keep their room for the next page; what they hold is stored.
     m_finished.items.clear();

@@ -1,5 +1,6 @@
 #include "reports_lib/reportformat.h"
 
+#include "platform/datetext.h"
 #include "platform/dbvalue.h"
 #include "platform/jetfunctions.h"
 #include "platform/localetext.h"
@@ -97,8 +98,8 @@ QString generalDate(const QDateTime &value)
     if (noDate && !noTime)
         return locale.toString(value.time(), timePattern());
     if (noTime)
-        return locale.toString(value.date(), shortDatePattern());
-    return locale.toString(value.date(), shortDatePattern()) + QLatin1Char(' ')
+        return DateText::localeDate(value.date(), shortDatePattern());
+    return DateText::localeDate(value.date(), shortDatePattern()) + QLatin1Char(' ')
            + locale.toString(value.time(), timePattern());
 }
 
@@ -109,17 +110,22 @@ QString figures(const QString &text)
     return LocaleText::withLocaleDigits(text);
 }
 
-QString twelveHour(const QTime &time, bool seconds, bool padHour)
+// The user's time pattern with its seconds, in the rules' letters.
+QString userTimePattern()
 {
-    int hour = time.hour() % 12;
-    if (hour == 0)
-        hour = 12;
-    QString text = padHour ? QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) : QString::number(hour);
-    text += QStringLiteral(":%1").arg(time.minute(), 2, 10, QLatin1Char('0'));
-    if (seconds)
-        text += QStringLiteral(":%1").arg(time.second(), 2, 10, QLatin1Char('0'));
-    const QLocale locale;
-    return figures(text) + QLatin1Char(' ') + (time.hour() < 12 ? locale.amText() : locale.pmText());
+    try {
+        return Module3::GetTimeFormat();
+    } catch (const NoLocalePatternError &) {
+        return Module3::fromQtFormat(QLocale().timeFormat(QLocale::LongFormat));
+    }
+}
+
+// A time of day on the locale's clock, in its own words: with its seconds (the long time) or
+// without them.
+QString localeClock(const QTime &time, bool seconds)
+{
+    const QString pattern = userTimePattern();
+    return QLocale().toString(time, Module3::toQtFormat(seconds ? pattern : Module3::withoutSeconds(pattern)));
 }
 
 // Whole numbers are money as the database keeps it, in ten-thousandths; anything else (a double,
@@ -171,8 +177,11 @@ Figure figure(const QVariant &value, const QString &format)
         const std::optional<Money> money = currencyAmount(value);
         return money ? Figure{FigureKind::Amount, money->toUnits()} : Figure{};
     }
-    if (!isNumberType(value))
-        return {};
+    if (!isNumberType(value)) {
+        // a date or a time prints whole on its line too
+        QDateTime date;
+        return isDateValue(value, &date) ? Figure{FigureKind::Shown, 0} : Figure{};
+    }
     static const QRegularExpression numberPattern(QStringLiteral("^[#0,.]+$"));
     if (key.isEmpty() || key == QLatin1String("general number") || key == QLatin1String("fixed")
         || key == QLatin1String("standard") || numberPattern.match(key).hasMatch())
@@ -195,14 +204,7 @@ QString shortDatePattern()
 
 QString timePattern()
 {
-    QString pattern;
-    try {
-        pattern = Module3::GetTimeFormat();
-    } catch (const NoLocalePatternError &) {
-        pattern = Module3::fromQtFormat(QLocale().timeFormat(QLocale::LongFormat));
-    }
-    pattern.remove(QLatin1String(":ss"));
-    return Module3::toQtFormat(pattern);
+    return Module3::toQtFormat(Module3::withoutSeconds(userTimePattern()));
 }
 
 QString defaultText(const QVariant &value)
@@ -234,15 +236,15 @@ QString apply(const QVariant &value, const QString &format)
     if (key == QLatin1String("general date"))
         return isDateValue(value, &date) ? generalDate(date) : defaultText(value);
     if (key == QLatin1String("short date"))
-        return isDateValue(value, &date) ? QLocale().toString(date.date(), shortDatePattern()) : defaultText(value);
+        return isDateValue(value, &date) ? DateText::localeDate(date.date(), shortDatePattern()) : defaultText(value);
     if (key == QLatin1String("medium date"))
         return isDateValue(value, &date) ? QLocale().toString(date.date(), QStringLiteral("dd-MMM-yy")) : defaultText(value);
     if (key == QLatin1String("long date"))
         return isDateValue(value, &date) ? QLocale().toString(date.date(), QLocale::LongFormat) : defaultText(value);
     if (key == QLatin1String("long time"))
-        return isDateValue(value, &date) ? twelveHour(date.time(), true, false) : defaultText(value);
+        return isDateValue(value, &date) ? localeClock(date.time(), true) : defaultText(value);
     if (key == QLatin1String("medium time"))
-        return isDateValue(value, &date) ? twelveHour(date.time(), false, true) : defaultText(value);
+        return isDateValue(value, &date) ? localeClock(date.time(), false) : defaultText(value);
     if (key == QLatin1String("short time"))
         return isDateValue(value, &date) ? QLocale().toString(date.time(), QStringLiteral("HH:mm")) : defaultText(value);
     if (key == QLatin1String("currency")) {
@@ -264,11 +266,8 @@ QString apply(const QVariant &value, const QString &format)
     if (key == QLatin1String("general number"))
         return isNumber(value, &n) ? generalNumber(n) : defaultText(value);
 
-    // A pattern. "AMPM" is the 12-hour clock with the locale's markers.
-    QString pattern = format;
-    const bool ampm = pattern.contains(QLatin1String("AMPM"), Qt::CaseInsensitive);
-    if (ampm)
-        pattern.replace(QLatin1String("AMPM"), QLatin1String("AM/PM"), Qt::CaseInsensitive);
+    // A pattern. "AMPM" is the 12-hour clock with the locale's markers (Jet::format writes them).
+    const QString &pattern = format;
     QVariant input = value;
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime
         || value.typeId() == QMetaType::QTime)

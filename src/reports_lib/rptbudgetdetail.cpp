@@ -5,6 +5,10 @@
 #include "reports_lib/financecommon.h"
 #include "reports_lib/reportcontrols.h"
 #include "reports_lib/reportformat.h"
+#include "reportdoc/textmetrics.h"
+
+#include <algorithm>
+#include <cmath>
 
 using Engine::Field;
 using Engine::Label;
@@ -78,6 +82,17 @@ QString RptBudgetDetail::rateCaption(const QString &kind, PercentRate rate)
 {
     // From the exact rate: a double product would show 8.875 % as 8.87 %.
     return kind + QStringLiteral(" (") + rate.toText(QLocale()) + QStringLiteral("%):");
+}
+
+void RptBudgetDetail::showRateCaption(Engine::Label &label, const QString &kind, PercentRate rate)
+{
+    label.caption = rateCaption(kind, rate);
+    const double needed = std::ceil(ReportDoc::lineWidth(label.caption, label.font)) + 30;
+    if (needed > label.width) {
+        const double right = label.left + label.width;
+        label.left = std::max(0.0, right - needed);
+        label.width = right - label.left;
+    }
 }
 
 RptBudgetDetail::RptBudgetDetail()
@@ -154,8 +169,8 @@ void RptBudgetDetail::printCategoryTotals()
     Sums category;
     category += m_category;
     budgetDetailTotals(*this, QStringLiteral("txt"), category);
-    control<Label>(QStringLiteral("lblTaxTtl"))->caption = rateCaption(QStringLiteral("Tax"), m_taxRate);
-    control<Label>(QStringLiteral("lblTipTtl"))->caption = rateCaption(QStringLiteral("Tip"), m_tipRate);
+    showRateCaption(*control<Label>(QStringLiteral("lblTaxTtl")), QStringLiteral("Tax"), m_taxRate);
+    showRateCaption(*control<Label>(QStringLiteral("lblTipTtl")), QStringLiteral("Tip"), m_tipRate);
     m_report += m_category;
     m_category = WorksheetFigures();
 }

@@ -19,6 +19,9 @@ public:
     static QString itemsQuery(const QString &sqlWhere, WorksheetType worksheetType);
     // "Tax (8.25%):" for a rate of 8.25 per cent.
     static QString rateCaption(const QString &kind, PercentRate rate);
+    // The caption shown in its label, on one line: the label widens to the left for a caption
+    // that a locale's figures make longer ("Tax (১৫.০০%):" in bn_BD), its right edge kept.
+    static void showRateCaption(Engine::Label &label, const QString &kind, PercentRate rate);
 
     // The report's totals: the categories' figures as their footers print them, added.
     struct Sums

@@ -91,7 +91,7 @@ RptBudgetSummary::Line RptBudgetSummary::line(const Recordset &crosstab, int row
     Line result;
     result.budget = column("0");
     result.actual = crosstab.at(row, QStringLiteral("VendorRequired")).toLongLong() != 0 ? column("2") : column("1");
-    result.overUnder = result.actual.roundedToCents() - result.budget.roundedToCents();
+    result.overUnder = result.actual.roundedToMinorUnit() - result.budget.roundedToMinorUnit();
     return result;
 }
 
@@ -152,8 +152,8 @@ void RptBudgetSummary::formatDetail()
     control<Field>(QStringLiteral("cncBudget"))->setValue(FinanceReports::fieldAmount(figures.budget));
     control<Field>(QStringLiteral("cncActual"))->setValue(FinanceReports::fieldAmount(figures.actual));
     control<Field>(QStringLiteral("cncOverUnder"))->setValue(FinanceReports::fieldAmount(figures.overUnder));
-    m_budgetShown += figures.budget.roundedToCents();
-    m_actualShown += figures.actual.roundedToCents();
+    m_budgetShown += figures.budget.roundedToMinorUnit();
+    m_actualShown += figures.actual.roundedToMinorUnit();
 }
 
 void RptBudgetSummary::printTotals()

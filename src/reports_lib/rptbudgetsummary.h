@@ -28,7 +28,7 @@ public:
     static Recordset crosstab(const Recordset &sums);
 
     // One line's figures: the budget and actual cost as the crosstab holds them, and the
-    // difference of the two as shown (rounded to cents).
+    // difference of the two as shown (rounded to the minor unit).
     struct Line
     {
         Money budget;

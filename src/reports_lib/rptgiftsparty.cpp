@@ -112,7 +112,7 @@ QString RptGiftsParty::statement(const QString &sqlWhere)
 QString RptGiftsParty::otherGiftsStatement(const QString &sqlWhere)
 {
     // A Null quantity shows as empty text, so its gift still prints.
-    return QStringLiteral("SELECT PartyGroupID, IFNULL(CAST(Qty AS TEXT), '') || ' ' || IFNULL(Item, '') "
+    return QStringLiteral("SELECT PartyGroupID, IFNULL(LocaleDigits(Qty), '') || ' ' || IFNULL(Item, '') "
                           "|| IFNULL(' - ' || Description, '') AS Gift FROM OtherGifts WHERE PartyGroupID IN ")
            + QLatin1Char('(') + composeQuery(QStringLiteral("SELECT PartyDetails.PartyGroupID ") + giftsFrom, sqlWhere, giftsPrimaryOnly, QString())
            + QStringLiteral(") ORDER BY PartyGroupID, OtherGiftID");

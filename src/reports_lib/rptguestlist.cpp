@@ -239,7 +239,8 @@ void RptGuestList::readPartyCounts(Connection &connection)
     m_partyCounts.clear();
     const Recordset counts = connection.query(countsQuery(countFilter(sqlWhere())));
     for (const QVariantList &row : counts.rows())
-        m_partyCounts.insert(row.at(0).toLongLong(), {row.at(1).toString(), row.at(2).toString(), row.at(3).toString()});
+        m_partyCounts.insert(row.at(0).toLongLong(), {LocaleText::number(row.at(1).toLongLong()), LocaleText::number(row.at(2).toLongLong()),
+                                                      LocaleText::number(row.at(3).toLongLong())});
 }
 
 RptGuestList::PartyCounts RptGuestList::countsOfParty(qint64 partyId) const
@@ -247,7 +248,7 @@ RptGuestList::PartyCounts RptGuestList::countsOfParty(qint64 partyId) const
     const auto known = m_partyCounts.constFind(partyId);
     if (known != m_partyCounts.cend())
         return *known;
-    const QString none = QStringLiteral("0");
+    const QString none = LocaleText::number(0);
     return {none, none, none};
 }
 

@@ -17,8 +17,8 @@ const QString &RptMasterBudget::categoriesQuery()
 
 RptMasterBudget::Differences RptMasterBudget::differences(Money actual, Money payments, Money budget)
 {
-    const Money shownActual = actual.roundedToCents();
-    return {shownActual - payments.roundedToCents(), shownActual - budget.roundedToCents()};
+    const Money shownActual = actual.roundedToMinorUnit();
+    return {shownActual - payments.roundedToMinorUnit(), shownActual - budget.roundedToMinorUnit()};
 }
 
 RptMasterBudget::RptMasterBudget() : ContractReport(QStringLiteral("rptMasterBudget"), ReportDefinitions::properties(QStringLiteral("rptMasterBudget")), false)
@@ -84,7 +84,7 @@ void RptMasterBudget::formatDetail()
     using FinanceReports::amountOf;
     const char *columns[4] = {"ABudget", "Budget", "Actual", "PaymentsMade"};
     for (int i = 0; i < 4; ++i)
-        m_shown[i] += amountOf(fieldValue(QString::fromLatin1(columns[i]))).roundedToCents();
+        m_shown[i] += amountOf(fieldValue(QString::fromLatin1(columns[i]))).roundedToMinorUnit();
     const Differences d = differences(amountOf(fieldValue(QStringLiteral("Actual"))),
                                       amountOf(fieldValue(QStringLiteral("PaymentsMade"))),
                                       amountOf(fieldValue(QStringLiteral("Budget"))));

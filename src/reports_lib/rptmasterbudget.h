@@ -15,7 +15,7 @@ public:
     // The categories of the event (EventID bound), by name.
     static const QString &categoriesQuery();
 
-    // The balance and over/under of the shown (cent-rounded) actual, payments and budget.
+    // The balance and over/under of the shown (rounded to the minor unit) actual, payments and budget.
     struct Differences
     {
         Money balance;
@@ -27,6 +27,6 @@ private:
     void formatDetail();
     void printTotals();
 
-    // The Fundara, budget, actual and payments figures as printed (to the cent), summed for the totals.
+    // The Fundara, budget, actual and payments figures as printed (in the minor unit), summed for the totals.
     Money m_shown[4];
 };

@@ -87,7 +87,7 @@ RptPayment::RptPayment()
     addCheckBox(detail(), QStringLiteral("chkPaid"), QStringLiteral("Paid"), 9900, 30, 195, 195);
     detail().onFormat = [this] {
         if (hasRows())
-            m_shownTotal += FinanceReports::amountOf(fieldValue(QStringLiteral("Payment"))).roundedToCents();
+            m_shownTotal += FinanceReports::amountOf(fieldValue(QStringLiteral("Payment"))).roundedToMinorUnit();
     };
 
     all.footer->height = 480;

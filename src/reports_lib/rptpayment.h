@@ -21,6 +21,6 @@ public:
     static QString scheduleQuery(const QString &sqlWhere);
 
 private:
-    // The instalments as printed (to the cent), summed for the grand total.
+    // The instalments as printed (in the minor unit), summed for the grand total.
     Money m_shownTotal;
 };

@@ -186,7 +186,7 @@ void RptVendorSummary::addColumns(const QStringList &columnNames)
 void RptVendorSummary::addRowToTotals()
 {
     for (int i = 1; i <= m_columns; ++i)
-        m_totals[size_t(i - 1)] += FinanceReports::amountOf(control<Field>(QStringLiteral("txtQuote%1").arg(i))->value()).roundedToCents();
+        m_totals[size_t(i - 1)] += FinanceReports::amountOf(control<Field>(QStringLiteral("txtQuote%1").arg(i))->value()).roundedToMinorUnit();
 }
 
 void RptVendorSummary::printTotals()

@@ -218,7 +218,7 @@ void RptWPDetail::formatBlock()
     m_tipRate = tip.isNull() ? PercentRate() : PercentRate::fromPercent(tip.toDouble());
     Money paymentTotal;
     for (const char *column : {"Deposit", "Pay1", "Pay2", "Balance"})
-        paymentTotal += FinanceReports::amountOf(fieldValue(QString::fromLatin1(column))).roundedToCents(); // as printed
+        paymentTotal += FinanceReports::amountOf(fieldValue(QString::fromLatin1(column))).roundedToMinorUnit(); // as printed
     control<Field>(QStringLiteral("txtPayTtl"))->setValue(FinanceReports::fieldAmount(paymentTotal));
     // Dates and times without a format print in the user's patterns.
     for (const char *name : {"txtDeliveryTime", "txtDepositDue", "txtPay1Due", "txtPay2Due", "txtBalanceDue"}) {
@@ -236,8 +236,8 @@ void RptWPDetail::formatItem()
     m_figures.add(itemTotal(FinanceReports::amountOf(fieldValue(QStringLiteral("Amount"))), 1,
                             fieldValue(QStringLiteral("ItemTax")).toLongLong() != 0,
                             fieldValue(QStringLiteral("ItemTip")).toLongLong() != 0, m_taxRate, m_tipRate));
-    control<Label>(QStringLiteral("lblTaxTtl"))->caption = RptBudgetDetail::rateCaption(QStringLiteral("Tax"), m_taxRate);
-    control<Label>(QStringLiteral("lblTipTtl"))->caption = RptBudgetDetail::rateCaption(QStringLiteral("Tip"), m_tipRate);
+    RptBudgetDetail::showRateCaption(*control<Label>(QStringLiteral("lblTaxTtl")), QStringLiteral("Tax"), m_taxRate);
+    RptBudgetDetail::showRateCaption(*control<Label>(QStringLiteral("lblTipTtl")), QStringLiteral("Tip"), m_tipRate);
 }
 
 void RptWPDetail::printTotals()

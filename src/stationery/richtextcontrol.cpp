@@ -1204,7 +1204,7 @@ bool RichTextButtonBar::refuseUnreadableSize()
         return false;
     m_tellingSize = true;
     Notices::inform(ok ? QStringLiteral("The font size must be a number from 1 to %1.").arg(ReportDoc::largestFontPoints)
-                       : numericValueRequiredText(),
+                       : numericValueRequiredText(NumberValidator::Kind::Rate),
                     Prompts::Icon::Warning);
     m_tellingSize = false;
     m_keepTypedSize = true;

@@ -61,7 +61,7 @@ std::optional<QString> wholeNumberCellText(QWidget *editor, const QModelIndex &i
         return QString();
     if (const std::optional<qint64> number = parseQuantity(trimmed, QLocale(), minimum, maximum))
         return QString::number(*number);
-    dateEditorsRefuseLater(editor, index, typed, numericValueRequiredText());
+    dateEditorsRefuseLater(editor, index, typed, numericValueRequiredText(NumberValidator::Kind::Quantity));
     return std::nullopt;
 }
 

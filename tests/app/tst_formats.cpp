@@ -53,8 +53,13 @@ private slots:
         QTest::newRow("h:mm:ss tt") << "h:mm:ss tt" << "h:nn AP" << "h:mm AMPM";
         QTest::newRow("HH:mm:ss") << "HH:mm:ss" << "HH:nn" << "HH:mm";
         QTest::newRow("tt hh:mm:ss") << "tt hh:mm:ss" << "AP hh:nn" << "AMPM hh:mm";
-        QTest::newRow("H.mm.ss keeps its seconds") << "H.mm.ss" << "H.nn.ss" << "H.mm.ss";
+        QTest::newRow("H.mm.ss") << "H.mm.ss" << "H.nn" << "H.mm";
         QTest::newRow("h:mm tt without seconds") << "h:mm tt" << "h:nn AP" << "h:mm AMPM";
+        // where a word names each part, the seconds go with theirs
+        QTest::newRow("ja_JP") << "H時mm分ss秒" << "H時nn分" << "H時mm分";
+        QTest::newRow("th_TH") << "H นาฬิกา mm นาที ss วินาที" << "H นาฬิกา nn นาที" << "H นาฬิกา mm นาที";
+        QTest::newRow("ko_KR") << "tt h시 m분 s초" << "AP h시 n분" << "AMPM h시 m분";
+        QTest::newRow("es_ES with brackets after") << "H:mm:ss (tt)" << "H:nn (AP)" << "H:mm (AMPM)";
     }
     void timeFormats()
     {

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -190,6 +191,34 @@ private slots:
                                                            MasterBudgetModel::BalanceDue, MasterBudgetModel::OverUnder});
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(" | "))));
         QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    // With a family's amounts the grid fits the smallest window in every locale, its long
+    // headings over two lines, and it opens at its start.
+    void gridFitsTheWindow_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"en_US", "fa_IR", "hi_IN"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void gridFitsTheWindow()
+    {
+        QFETCH(QString, locale);
+        const DefaultLocale user(locale);
+        BudgetScreenFixture f;
+        const qint32 flowers = f.t.category(QStringLiteral("Flowers"));
+        f.t.setAmounts(flowers, QStringLiteral("250000"), QStringLiteral("123456.78"), QStringLiteral("50000"));
+        f.window->resize(1024, 560); // the smallest screen the program is made for
+        frmMasterBudget &screen = f.open();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QCoreApplication::processEvents();
+        QTableView *grid = budgetGrid(screen);
+        int width = grid->verticalHeader()->isVisible() ? grid->verticalHeader()->width() : 0;
+        for (int column = 0; column < screen.model().columnCount(); ++column)
+            width += grid->isColumnHidden(column) ? 0 : grid->columnWidth(column);
+        QVERIFY2(width <= grid->viewport()->width(), qPrintable(QStringLiteral("%1 of %2").arg(width).arg(grid->viewport()->width())));
+        QCOMPARE(grid->horizontalScrollBar()->value(), grid->horizontalScrollBar()->minimum());
     }
 
     void anEventWithoutCategories()

@@ -1,4 +1,5 @@
 #include "budget/frmquote.h"
+#include "platform/numbervalidator.h"
 #include "budget/model/quoteitemsmodel.h"
 #include "budgetfixture.h"
 #include "platform/shell.h"
@@ -362,11 +363,11 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("an empty quantity stores 0") << int(QuoteItemsModel::Qty) << "" << "0" << QStringList{};
         QTest::newRow("letters in the quantity")
-            << int(QuoteItemsModel::Qty) << "abc" << "3" << QStringList{"A numeric value is required for this field"};
+            << int(QuoteItemsModel::Qty) << "abc" << "3" << QStringList{numericValueRequiredText(NumberValidator::Kind::Quantity)};
         QTest::newRow("a unit price") << int(QuoteItemsModel::UnitPrice) << "12.5" << "125000" << QStringList{};
         QTest::newRow("an empty unit price stores 0") << int(QuoteItemsModel::UnitPrice) << "" << "0" << QStringList{};
         QTest::newRow("letters in the unit price")
-            << int(QuoteItemsModel::UnitPrice) << "a lot" << "40000" << QStringList{"A numeric value is required for this field"};
+            << int(QuoteItemsModel::UnitPrice) << "a lot" << "40000" << QStringList{numericValueRequiredText()};
         QTest::newRow("a name the worksheet has")
             << int(QuoteItemsModel::Item) << "roses" << "Vases"
             << QStringList{"This worksheet already has an item named roses.  Item names must differ within a worksheet."};
@@ -412,10 +413,11 @@ private slots:
         QTest::addColumn<bool>("byOk"); // OK pressed with the editor open, rather than Return in it
         QTest::addColumn<QString>("corrected");
         QTest::addColumn<QString>("stored"); // the Vases row's column afterwards
-        const QString numeric = QStringLiteral("A numeric value is required for this field");
+        const QString numeric = numericValueRequiredText();
         QTest::newRow("price, no number") << int(QuoteItemsModel::UnitPrice) << "12x" << numeric << false << "12.5" << "125000";
         QTest::newRow("price, no number, OK") << int(QuoteItemsModel::UnitPrice) << "12x" << numeric << true << "12.5" << "125000";
-        QTest::newRow("quantity, no number") << int(QuoteItemsModel::Qty) << "five" << numeric << false << "5" << "5";
+        QTest::newRow("quantity, no number") << int(QuoteItemsModel::Qty) << "five" << numericValueRequiredText(NumberValidator::Kind::Quantity)
+                                             << false << "5" << "5";
         QTest::newRow("price whose total leaves the range")
             << int(QuoteItemsModel::UnitPrice) << "400000000000000" << Money::outOfRangeMessage() << false << "7" << "70000";
         QTest::newRow("blank item name") << int(QuoteItemsModel::Item) << "  " << "An expense item may not be blank." << true
@@ -651,7 +653,7 @@ private slots:
         typeInto(field, typed);
         QCOMPARE(field->text(), shown);
         quoteControl<QLineEdit>(q, "cncPayment(1)")->setFocus();
-        QCOMPARE(prompts.texts(), refusedOnLeaving ? QStringList{QStringLiteral("A numeric value is required for this field")} : QStringList());
+        QCOMPARE(prompts.texts(), refusedOnLeaving ? QStringList{numericValueRequiredText()} : QStringList());
         if (refusedOnLeaving)
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
         else // shown again as amounts are shown
@@ -670,11 +672,14 @@ private slots:
         // readable form stored, and the field keeps the focus until it reads
         QTest::addColumn<double>("stored");
         QTest::addColumn<bool>("refusedOnLeaving");
-        QTest::newRow("en_US rate") << "en_US" << "8.25" << 8.25 << false;
-        QTest::newRow("en_US a comma for a point") << "en_US" << "8,25" << 8.0 << true;
-        QTest::newRow("de_DE rate") << "de_DE" << "8,25" << 8.25 << false;
-        QTest::newRow("de_DE a point for a comma") << "de_DE" << "8.25" << 8.0 << true;
-        QTest::newRow("fr_FR rate") << "fr_FR" << "6,625" << 6.625 << false;
+        QTest::addColumn<QString>("shown"); // the field's text once left
+        QTest::newRow("en_US rate") << "en_US" << "8.25" << 8.25 << false << "8.25";
+        QTest::newRow("en_US a comma for a point") << "en_US" << "8,25" << 8.0 << true << "8,25";
+        QTest::newRow("de_DE rate") << "de_DE" << "8,25" << 8.25 << false << "8,25";
+        QTest::newRow("de_DE a point for a comma") << "de_DE" << "8.25" << 8.0 << true << "8.25";
+        QTest::newRow("fr_FR rate") << "fr_FR" << "6,625" << 6.625 << false << "6,625";
+        QTest::newRow("mr_IN typed in 0-9") << "mr_IN" << "10" << 10.0 << false << "१०.००";
+        QTest::newRow("fa_IR typed in 0-9") << "fa_IR" << "7.5" << 7.5 << false << "۷٫۵۰";
     }
     void ratesInLocales()
     {
@@ -682,6 +687,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(double, stored);
         QFETCH(bool, refusedOnLeaving);
+        QFETCH(QString, shown);
         const QuoteLocale user(locale);
         QuoteFixture f;
         ScriptedPrompts prompts;
@@ -692,11 +698,12 @@ private slots:
         typeInto(tax, typed);
         QCOMPARE(tax->text(), typed);
         quoteControl<QLineEdit>(q, "dblTip")->setFocus();
-        QCOMPARE(prompts.texts(), refusedOnLeaving ? QStringList{QStringLiteral("A numeric value is required for this field")} : QStringList());
+        QCOMPARE(prompts.texts(), refusedOnLeaving ? QStringList{numericValueRequiredText(NumberValidator::Kind::Rate)} : QStringList());
+        QCOMPARE(tax->text(), shown);
         QCOMPARE(f.t.value(QStringLiteral("SELECT Tax FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"), {f.budget}).toDouble(),
                  stored);
         // Roses 2.00 x 12 taxed: the tax shown is the stored rate's
-        const Money expectedTax = ExactMoney::percentOf(Money::fromCents(2400), PercentRate::fromPercent(stored)).roundedToCents();
+        const Money expectedTax = ExactMoney::percentOf(Money::fromCents(2400), PercentRate::fromPercent(stored)).roundedToMinorUnit();
         QCOMPARE(quoteControl<QLineEdit>(q, "cncTaxTtl")->text(), expectedTax.toCurrencyString(QLocale()));
     }
 
@@ -822,7 +829,7 @@ private slots:
         const QString range = Money::outOfRangeMessage();
         QTest::newRow("a price times its quantity") << int(QuoteItemsModel::UnitPrice) << "400000000000000" << range;
         QTest::newRow("a quantity beyond the column") << int(QuoteItemsModel::Qty) << "9223372036854775807"
-                                                     << "A numeric value is required for this field";
+                                                     << numericValueRequiredText(NumberValidator::Kind::Quantity);
         QTest::newRow("a quantity times its price") << int(QuoteItemsModel::Qty) << "2000000000" << range;
         QTest::newRow("a total of several lines") << int(QuoteItemsModel::UnitPrice) << "300000000000000" << range;
     }

@@ -109,6 +109,81 @@ private slots:
         QVERIFY2(db.prompts.shown.isEmpty(), qPrintable(db.prompts.texts().join(QLatin1Char('|'))));
     }
 
+    // Where the locale writes the Buddhist era (th_TH), a birthday is typed and shown in its years and
+    // stored as the Gregorian date: 20/12/2518 is 20 December 1975, the age 50 on 12 December 2026.
+    void birthdayInTheBuddhistEra_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("four digits") << "20/12/2518" << "20/12/2518";
+        QTest::newRow("two digits") << "20/12/18" << "20/12/2518";
+        QTest::newRow("29 February of a leap year") << "29/2/2519" << "29/02/2519";
+    }
+    void birthdayInTheBuddhistEra()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        const DefaultLocale inLocale(QStringLiteral("th_TH"));
+        GuestsDb db;
+        const qint32 guestId = db.person(db.household(), 0, QStringLiteral("Adam"), QStringLiteral("Stone"));
+        auto screen = openGuests();
+        auto *field = child<DateField>(*screen, QStringLiteral("dtmBirthday(0)"));
+        const SystemLocalePatterns patterns{QLocale()};
+        field->setDisplayFormat(Module3::widenDateFormat(patterns.shortDatePatterns().constLast()));
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        typeKeys(*field, typed);
+        leaveTo(child<QWidget>(*screen, QStringLiteral("txtHPhone")));
+        QVERIFY2(db.prompts.shown.isEmpty(), qPrintable(db.prompts.texts().join(QLatin1Char('|'))));
+        const QString sql = QStringLiteral("SELECT Birthday FROM GuestNames WHERE GuestID = ?");
+        QCOMPARE(storedDate(db, sql, guestId), shown.endsWith(QLatin1String("2519")) ? QStringLiteral("1976-02-29")
+                                                                                     : QStringLiteral("1975-12-20"));
+        QCOMPARE(field->text(), shown);
+        QCOMPARE(child<QLineEdit>(*screen, QStringLiteral("lngAge(0)"))->text(), QStringLiteral("50"));
+    }
+
+    // A birthday or an anniversary later than today is refused in words; nothing is stored and the
+    // text stays in its field for the user to mend.
+    void futureDateRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("head's birthday") << "dtmBirthday(0)" << "A birthday cannot be later than today.  Please re-enter the birthday.";
+        QTest::newRow("partner's birthday") << "dtmBirthday(1)"
+                                            << "A birthday cannot be later than today.  Please re-enter the birthday.";
+        QTest::newRow("anniversary") << "dtmAnniversary"
+                                     << "An anniversary cannot be later than today.  Please re-enter the anniversary.";
+        QTest::newRow("child's birthday") << "" << "A birthday cannot be later than today.  Please re-enter the birthday.";
+    }
+    void futureDateRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, message);
+        GuestsDb db;
+        const qint32 g = db.household();
+        db.person(g, 0, QStringLiteral("Adam"), QStringLiteral("Stone"));
+        db.person(g, 1, QStringLiteral("Eve"), QStringLiteral("Stone"));
+        db.person(g, 2, QStringLiteral("Seth"), QStringLiteral("Stone"));
+        auto screen = openGuests();
+        const QString tomorrow = QStringLiteral("12/13/2026"); // the fixed clock's today is 12 December 2026
+        if (field.isEmpty()) {
+            child<QTabWidget>(*screen, QStringLiteral("tabGuestInfo"))->setCurrentIndex(1);
+            typeChildBirthday(*screen, tomorrow);
+            leaveTo(child<QWidget>(*screen, QStringLiteral("txtGName(0)")));
+        } else {
+            auto *box = child<QLineEdit>(*screen, field);
+            box->setFocus(Qt::OtherFocusReason);
+            box->selectAll();
+            QTest::keyClicks(box, tomorrow);
+            leaveTo(child<QWidget>(*screen, QStringLiteral("txtHPhone")));
+            QCOMPARE(box->text(), tomorrow);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
+        }
+        QCOMPARE(db.prompts.texts(), QStringList{message});
+        QCOMPARE(db.value(QStringLiteral("SELECT COUNT(*) FROM GuestNames WHERE Birthday IS NOT NULL")).toInt(), 0);
+        QCOMPARE(db.value(QStringLiteral("SELECT COUNT(*) FROM GroupIDs WHERE Anniversary IS NOT NULL")).toInt(), 0);
+    }
+
     // A birthday typed into the head's, the partner's or a child's field and left: the person's date,
     // the age on screen and the coming occurrence. A changed or emptied birthday replaces the coming
     // row and keeps this year's past one with its tracking.

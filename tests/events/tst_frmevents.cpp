@@ -321,6 +321,27 @@ private slots:
         QCOMPARE(totals(s), (QStringList{"1,234", "1,000,000", "0", "5", "6", "7", "8"}));
     }
 
+    // The totals in the locale's digits and grouping, as every other figure of the screen.
+    void totalsInTheLocalesDigits_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("mr_IN") << "mr_IN" << QStringList{"१,२३४", "१०,००,०००", "०", "५", "६", "७", "८"};
+        QTest::newRow("fa_IR") << "fa_IR" << QStringList{"۱٬۲۳۴", "۱٬۰۰۰٬۰۰۰", "۰", "۵", "۶", "۷", "۸"};
+        QTest::newRow("es_ES") << "es_ES" << QStringList{"1234", "1.000.000", "0", "5", "6", "7", "8"};
+    }
+    void totalsInTheLocalesDigits()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, shown);
+        const DefaultLocale inLocale(locale);
+        ScreenDb f;
+        f.event(QStringLiteral("Big Day"), QDate(2027, 6, 1));
+        frmEvents &s = f.open();
+        s.ShowAttendanceTotals({1234, 1000000, 0, 5, 6, 7, 8, 9});
+        QCOMPARE(totals(s), shown);
+    }
+
     // The totals and their captions are all in view in a low window and in a tall one.
     void totalsInView_data()
     {

@@ -3,6 +3,7 @@
 // grid found by its own key.
 
 #include "giftsfixture.h"
+#include "platform/numbervalidator.h"
 #include "support/localetyping.h"
 
 #include "gifts_cards/model/giftsgridmodels.h"
@@ -200,7 +201,7 @@ private slots:
             return;
         }
         QCOMPARE(inDatabase, qint64(70000));
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("A numeric value is required for this field")});
+        QCOMPARE(f.prompts.texts(), QStringList{numericValueRequiredText()});
         QCOMPARE(GiftsScreenDb::money(screen)->text(), typed);
         QVERIFY(GiftsScreenDb::money(screen)->hasFocus());
     }
@@ -227,9 +228,32 @@ private slots:
         typeKeys(*money, LocaleTyping::typed(QStringLiteral("1250.50"), LocaleTyping::Form(form)));
         QTest::keyClick(money, Qt::Key_Tab);
         QCOMPARE(stored(), qint64(12505000));
+        // the box shows the currency's minor unit: 1250.50 as 1,250.50, 1,250 (the rial) or 1,250.500
         LocaleTyping::replaceLastDigit(*money, 5);
         QTest::keyClick(money, Qt::Key_Tab);
-        QCOMPARE(stored(), qint64(12505500));
+        const qint64 changedInLastDigit[] = {12550000, 12505000, 12505500, 12505050};
+        QCOMPARE(stored(), changedInLastDigit[Money::minorUnitDecimals(QLocale())]);
+        QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
+    }
+
+    // The box shows the yen without a minor unit; passing through it again keeps the amount stored.
+    void amountKeptWhenLeftUntouched()
+    {
+        const DefaultLocale inLocale(QStringLiteral("ja_JP"));
+        GiftsScreenDb f;
+        auto &screen = f.open<frmGifts>("btnGiftsReceived");
+        QLineEdit *money = GiftsScreenDb::money(screen);
+        const auto stored = [&] {
+            return f.c.scalar(QStringLiteral("SELECT MonetaryGift FROM PartyDetails WHERE PartyGroupID = ?"), {f.juniorRow}).toLongLong();
+        };
+        money->selectAll();
+        typeKeys(*money, QStringLiteral("1250.5"));
+        QTest::keyClick(money, Qt::Key_Tab);
+        QCOMPARE(stored(), qint64(12505000));
+        QCOMPARE(money->text(), QStringLiteral("￥1,250"));
+        money->setFocus();
+        QTest::keyClick(money, Qt::Key_Tab);
+        QCOMPARE(stored(), qint64(12505000));
         QVERIFY2(f.prompts.shown.isEmpty(), qPrintable(f.prompts.texts().join(QLatin1Char('|'))));
     }
 

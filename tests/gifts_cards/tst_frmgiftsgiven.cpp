@@ -2,6 +2,7 @@
 // (letter case counts), copied or new gifts, the dialog's -1, and the Delete tool following the grid.
 
 #include "giftsfixture.h"
+#include "platform/numbervalidator.h"
 
 #include "gifts_cards/model/giftsgridmodels.h"
 #include "support/drawntexts.h"
@@ -295,7 +296,7 @@ private slots:
             return;
         }
         QCOMPARE(price, QStringLiteral("70000"));
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("A numeric value is required for this field")});
+        QCOMPARE(f.prompts.texts(), QStringList{numericValueRequiredText()});
         auto *reopened = qobject_cast<QLineEdit *>(view->indexWidget(cell));
         QVERIFY(reopened);
         QCOMPARE(reopened->text(), typed);

@@ -348,24 +348,31 @@ private slots:
     }
 
     // Birthdays and anniversaries show in every year from the stored date, with the age of that
-    // year; 29 February falls on 1 March in a common year; none before the date itself.
+    // year (in the locale's digits); 29 February falls on 1 March in a common year; none before the
+    // date itself.
     void yearlyDatesEveryYear_data()
     {
         QTest::addColumn<int>("year");
         QTest::addColumn<int>("month");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("March 2028") << 2028 << 3 << QStringList{"3:Dan Dror Birthday (38)", "3:Dror, Dan and Dina Anniversary(8)"};
-        QTest::newRow("a leap February") << 2028 << 2 << QStringList{"29:Leah Lev Birthday (28)"};
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("March 2028") << 2028 << 3 << QStringList{"3:Dan Dror Birthday (38)", "3:Dror, Dan and Dina Anniversary(8)"} << "C";
+        QTest::newRow("a leap February") << 2028 << 2 << QStringList{"29:Leah Lev Birthday (28)"} << "C";
         QTest::newRow("a common year's March") << 2027 << 3
                                                 << QStringList{"1:Leah Lev Birthday (27)", "3:Dan Dror Birthday (37)",
-                                                               "3:Dror, Dan and Dina Anniversary(7)"};
-        QTest::newRow("before the wedding") << 2019 << 3 << QStringList{"1:Leah Lev Birthday (19)", "3:Dan Dror Birthday (29)"};
+                                                               "3:Dror, Dan and Dina Anniversary(7)"}
+                                                << "C";
+        QTest::newRow("before the wedding") << 2019 << 3 << QStringList{"1:Leah Lev Birthday (19)", "3:Dan Dror Birthday (29)"} << "C";
+        QTest::newRow("mr_IN") << 2028 << 3 << QStringList{"3:Dan Dror Birthday (३८)", "3:Dror, Dan and Dina Anniversary(८)"} << "mr_IN";
+        QTest::newRow("fa_IR") << 2028 << 3 << QStringList{"3:Dan Dror Birthday (۳۸)", "3:Dror, Dan and Dina Anniversary(۸)"} << "fa_IR";
     }
     void yearlyDatesEveryYear()
     {
         QFETCH(int, year);
         QFETCH(int, month);
         QFETCH(QStringList, entries);
+        QFETCH(QString, locale);
+        const DefaultLocale inLocale(locale);
         CalendarDb db;
         db.c.execute(QStringLiteral("DELETE FROM GuestNames"));
         db.c.execute(QStringLiteral("DELETE FROM GroupIDs"));

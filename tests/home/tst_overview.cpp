@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QScopeGuard>
 
+#include <QTableView>
 #include <QTest>
 
 #include <utility>
@@ -249,7 +250,7 @@ private slots:
         QTest::addColumn<int>("weekStarts");
         QTest::newRow("Sunday") << int(Qt::Sunday) << int(Qt::Sunday);
         QTest::newRow("Monday") << int(Qt::Monday) << int(Qt::Monday);
-        QTest::newRow("Saturday gives Monday") << int(Qt::Saturday) << int(Qt::Monday);
+        QTest::newRow("Saturday") << int(Qt::Saturday) << int(Qt::Saturday);
     }
     void monthView()
     {
@@ -270,8 +271,10 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("headings");
-        // at the month's own width "Mon" and "دوشنبه" would be cut (weekdayHeadingsWhole measures it)
-        QTest::newRow("en_US") << "en_US" << int(QCalendarWidget::SingleLetterDayNames);
+        // at the month's own width "Mon" and "دوشنبه" would be cut (weekdayHeadingsWhole measures it):
+        // English's single letters repeat (S M T W T F S), so its short names show, made smaller;
+        // Persian's tell the days apart
+        QTest::newRow("en_US") << "en_US" << int(QCalendarWidget::ShortDayNames);
         QTest::newRow("fa_IR") << "fa_IR" << int(QCalendarWidget::SingleLetterDayNames);
     }
     void homePageWritesOneDigitSystem()
@@ -382,6 +385,42 @@ private slots:
         }
         QCOMPARE(headings, 7);
         QCOMPARE(calendar->horizontalHeaderFormat(), shortNamesFit ? QCalendarWidget::ShortDayNames : QCalendarWidget::SingleLetterDayNames);
+    }
+
+    // The month view's weeks start on the locale's first day, as the Monthly Calendar's do, and its
+    // weekday headings tell the seven days apart.
+    void monthViewAsTheLocaleWritesIt_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("firstDay");
+        QTest::newRow("ar_KW") << "ar_KW" << int(Qt::Saturday);
+        QTest::newRow("fa_IR") << "fa_IR" << int(Qt::Saturday);
+        QTest::newRow("bn_BD") << "bn_BD" << int(Qt::Sunday);
+        QTest::newRow("ja_JP") << "ja_JP" << int(Qt::Sunday);
+        QTest::newRow("de_DE") << "de_DE" << int(Qt::Monday);
+    }
+    void monthViewAsTheLocaleWritesIt()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, firstDay);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        OverviewDb db;
+        db.patterns = FixedLocalePatterns({QStringLiteral("M/d/yyyy")}, {QStringLiteral("h:mm:ss tt")}, QLocale().firstDayOfWeek());
+        auto *calendar = homeControl<QCalendarWidget>(db.load(), QStringLiteral("mvwCalendar"));
+        QCOMPARE(int(calendar->firstDayOfWeek()), firstDay);
+        const auto *days = calendar->findChild<QTableView *>();
+        QVERIFY(days);
+        QStringList headings;
+        for (int column = 0; column < days->model()->columnCount(); ++column) {
+            if (!days->isColumnHidden(column))
+                headings << days->model()->index(0, column).data().toString();
+        }
+        headings.removeAll(QString());
+        QCOMPARE(headings.size(), 7);
+        headings.removeDuplicates();
+        QVERIFY2(headings.size() == 7, qPrintable(headings.join(QLatin1Char(' '))));
     }
 
     // The month view paints the locale's weekend red, and only it.

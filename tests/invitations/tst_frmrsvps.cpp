@@ -3,6 +3,7 @@
 // travel, hotel and room details written when they are left.
 
 #include "invitationsfixture.h"
+#include "platform/numbervalidator.h"
 
 #include "app/model/dataversion.h"
 #include "app/saveonleaving.h"
@@ -822,7 +823,7 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral("abc"));
         QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
         rsvpSettle();
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("A numeric value is required for this field")});
+        QCOMPARE(f.prompts.texts(), QStringList{numericValueRequiredText(NumberValidator::Kind::Quantity)});
         QCOMPARE(list(s)->currentRow(), 0);
         auto *kept = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(kept);

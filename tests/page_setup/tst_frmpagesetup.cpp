@@ -1,4 +1,5 @@
 #include "page_setup/model/cdocument.h"
+#include "platform/numbervalidator.h"
 #include "page_setup/frmpagesetup.h"
 #include "pagesetupfixture.h"
 
@@ -666,7 +667,7 @@ private slots:
             QCOMPARE(after, length ? 1500.5 * 1440 : 3.0);
             return;
         }
-        QCOMPARE(t.prompts.texts(), QStringList{QStringLiteral("A numeric value is required for this field")});
+        QCOMPARE(t.prompts.texts(), QStringList{numericValueRequiredText(length ? NumberValidator::Kind::Rate : NumberValidator::Kind::Quantity)});
         QCOMPARE(after, before);
         QTRY_VERIFY(box->hasFocus());
         QCOMPARE(box->text(), typed);

@@ -193,6 +193,28 @@ private slots:
         QCOMPARE(Jet::format(value, pattern).toString(), expected);
     }
 
+    // Years in the era the user's locale writes (th_TH's Buddhist era); the AMPM designator in its words.
+    void formatInTheLocalesEra_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("th_TH four digits") << "th_TH" << "dd/mm/yyyy" << "04/03/2570";
+        QTest::newRow("th_TH two digits") << "th_TH" << "d/m/yy" << "4/3/70";
+        QTest::newRow("de_DE") << "de_DE" << "dd.mm.yyyy" << "04.03.2027";
+        QTest::newRow("ar_KW designator") << "ar_KW" << "h:nn AMPM" << "6:05 م";
+    }
+    void formatInTheLocalesEra()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(locale));
+        const QString shown = Jet::format(QStringLiteral("2027-03-04 18:05:00"), pattern).toString();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(shown, expected);
+    }
+
     void nowAndSpaceInSql()
     {
         TestDatabase fixture(QDateTime(QDate(2027, 5, 2), QTime(8, 30, 15)));

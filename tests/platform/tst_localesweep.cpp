@@ -1,6 +1,7 @@
 // Every locale Qt knows, through the functions the screens and reports write and read figures with:
-// times carry nothing of a time zone, every text reads back as the value it shows, and one locale
-// writes one digit system.
+// times carry nothing of a time zone, every text reads back as the value it shows, one locale
+// writes one digit system, an amount shows its currency's minor unit, and large figures are grouped
+// as CLDR's rules say (ICU writes them from CLDR itself).
 #include "platform/datetext.h"
 #include "platform/localetext.h"
 #include "platform/module3.h"
@@ -8,6 +9,11 @@
 
 #include <QLocale>
 #include <QTest>
+
+#include <unicode/uloc.h>
+#include <unicode/unumberformatter.h>
+
+#include <memory>
 
 namespace {
 
@@ -48,6 +54,8 @@ public:
             add(what, text, QStringLiteral("does not read back"));
     }
 
+    void wrong(const QString &what, const QString &text, const QString &problem) { add(what, text, problem); }
+
     QStringList lines() const { return m_lines; }
 
 private:
@@ -85,9 +93,110 @@ void sweepAmounts(LocaleFindings &findings, const QLocale &locale)
 {
     for (const qint64 cents : {qint64(999999999), qint64(125050), qint64(-1234), qint64(0)}) {
         const Money amount = Money::fromCents(cents);
-        for (const QString &text : {amount.toCurrencyString(locale), amount.toEditString(locale)}) {
-            findings.shown(QStringLiteral("amount"), text);
-            findings.readBack(QStringLiteral("amount"), text, Money::parse(text, locale) == amount);
+        const QString shown = amount.toCurrencyString(locale);
+        findings.shown(QStringLiteral("amount"), shown);
+        findings.readBack(QStringLiteral("amount"), shown, Money::parse(shown, locale) == amount.roundedToMinorUnit(locale));
+        const QString edited = amount.toEditString(locale);
+        findings.shown(QStringLiteral("amount"), edited);
+        findings.readBack(QStringLiteral("amount"), edited, Money::parse(edited, locale) == amount);
+    }
+}
+
+// The decimals after the decimal point of a figure's text.
+int decimalsOf(const QString &text, const QLocale &locale)
+{
+    const QString plain = LocaleText::latinDigits(text);
+    const qsizetype point = plain.lastIndexOf(LocaleText::plainSymbol(locale.decimalPoint()));
+    int decimals = 0;
+    for (qsizetype i = point + 1; point >= 0 && i < plain.size() && plain.at(i).isDigit(); ++i)
+        ++decimals;
+    return decimals;
+}
+
+// An amount shows as many decimals as the currency has (the yen none, the Kuwaiti dinar three), as
+// Qt's own currency format writes it when not told how many.
+void sweepMinorUnit(LocaleFindings &findings, const QLocale &locale)
+{
+    const Money amount = Money::fromTenThousandths(7351250);
+    const QString text = amount.toCurrencyString(locale);
+    const int expected = decimalsOf(locale.toCurrencyString(735.125), locale);
+    if (decimalsOf(text, locale) != expected)
+        findings.wrong(QStringLiteral("amount"), text, QStringLiteral("shows other decimals than the currency's %1").arg(expected));
+}
+
+// The lengths of the runs of digits of a text's whole part between group separators ("1-3-3"), in
+// any digits and with any separator: the grouping a figure shows.
+QString groupRuns(const QString &text, const QLocale &locale)
+{
+    const QString plain = LocaleText::latinDigits(text);
+    const QString point = LocaleText::plainSymbol(locale.decimalPoint());
+    QStringList runs;
+    int run = 0;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const QChar c = plain.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            ++run;
+        } else if (run > 0 && i + 1 < plain.size() && plain.at(i + 1) >= QLatin1Char('0') && plain.at(i + 1) <= QLatin1Char('9')
+                   && !point.startsWith(c)) {
+            runs << QString::number(run); // a group separator between digits
+            run = 0;
+        } else if (run > 0) {
+            break;
+        }
+    }
+    runs << QString::number(run);
+    return runs.join(QLatin1Char('-'));
+}
+
+// A whole number as ICU writes it from CLDR for the locale, with its primary, secondary and minimum
+// grouping.
+std::optional<QString> cldrWritten(const QLocale &locale, qint64 number)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const QByteArray name = locale.name().toLatin1();
+    std::unique_ptr<UNumberFormatter, decltype(&unumf_close)> formatter(
+        unumf_openForSkeletonAndLocale(u"precision-integer", -1, name.constData(), &status), &unumf_close);
+    std::unique_ptr<UFormattedNumber, decltype(&unumf_closeResult)> result(unumf_openResult(&status), &unumf_closeResult);
+    unumf_formatInt(formatter.get(), number, result.get(), &status);
+    UChar buffer[64];
+    const int32_t length = unumf_resultToString(result.get(), buffer, 64, &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), length);
+}
+
+// Whether ICU holds CLDR's data for the locale's language (else it answers in its default locale).
+bool cldrKnows(const QLocale &locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const QByteArray name = locale.name().toLatin1();
+    char language[16] = {};
+    uloc_getLanguage(name.constData(), language, sizeof language, &status);
+    const int32_t count = uloc_countAvailable();
+    for (int32_t i = 0; i < count; ++i) {
+        char available[16] = {};
+        uloc_getLanguage(uloc_getAvailable(i), available, sizeof available, &status);
+        if (qstrcmp(available, language) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Large figures (seven and ten digits, amounts among them) are grouped as CLDR groups them: es_ES
+// writes 9.999.999,99 € and leaves only a four-digit number ungrouped.
+void sweepGrouping(LocaleFindings &findings, const QLocale &locale)
+{
+    if (!cldrKnows(locale))
+        return;
+    for (const qint64 number : {qint64(9999999), qint64(1234567890)}) {
+        const std::optional<QString> cldr = cldrWritten(locale, number);
+        if (!cldr)
+            continue;
+        const QString expected = groupRuns(*cldr, locale);
+        const QString amount = Money::fromTenThousandths(number * Money::scale).toCurrencyString(locale);
+        for (const QString &text : {amount, LocaleText::grouped(locale.toString(number), locale)}) {
+            if (groupRuns(text, locale) != expected)
+                findings.wrong(QStringLiteral("grouping"), text, QStringLiteral("is grouped otherwise than CLDR's %1").arg(*cldr));
         }
     }
 }
@@ -135,6 +244,8 @@ private slots:
             sweepAmounts(findings, locale);
             sweepWholeNumbers(findings, locale);
             sweepRates(findings, locale);
+            sweepMinorUnit(findings, locale);
+            sweepGrouping(findings, locale);
             failures << findings.lines();
             if (!findings.lines().isEmpty())
                 failing << locale.name();

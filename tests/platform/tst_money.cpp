@@ -1,3 +1,4 @@
+#include "platform/datetext.h"
 #include "platform/dberror.h"
 #include "platform/money.h"
 #include "platform/numbervalidator.h"
@@ -56,7 +57,7 @@ private slots:
     {
         QFETCH(qint64, value);
         QFETCH(qint64, cents);
-        QCOMPARE(Money::fromTenThousandths(value).roundedToCents().tenThousandths(), cents * 100);
+        QCOMPARE(Money::fromTenThousandths(value).roundedToMinorUnit().tenThousandths(), cents * 100);
     }
 
     void arithmeticStaysExact()
@@ -167,8 +168,8 @@ private slots:
         // 0.125 and 0.01 of tax: to the cent, the sum is 0.14 while the parts alone give 0.12 and 0.01.
         const ItemTotal first = itemTotal(Money::fromCents(125), 1, true, false, PercentRate::fromPercent(10), PercentRate());
         const ItemTotal second = itemTotal(Money::fromCents(10), 1, true, false, PercentRate::fromPercent(10), PercentRate());
-        QCOMPARE((first.tax + second.tax).roundedToCents(), Money::fromCents(14));
-        QCOMPARE(first.tax.roundedToCents(), Money::fromCents(12));
+        QCOMPARE((first.tax + second.tax).roundedToMinorUnit(), Money::fromCents(14));
+        QCOMPARE(first.tax.roundedToMinorUnit(), Money::fromCents(12));
         // A million units at a rate of 9 billion per cent stays exact (beyond 64 bits on the way).
         const Money large = Money::fromCents(100000000);
         const ExactMoney product = ExactMoney::percentOf(large, PercentRate::fromPercent(9000000000.0));
@@ -242,7 +243,7 @@ private slots:
         const QLocale l(locale);
         for (const qint64 value : {qint64(0), qint64(125000), qint64(-12345000), qint64(12345678900), qint64(-100), qint64(3333333)}) {
             const Money amount = Money::fromTenThousandths(value);
-            QCOMPARE(Money::parse(amount.toCurrencyString(l), l), std::optional<Money>(amount.roundedToCents()));
+            QCOMPARE(Money::parse(amount.toCurrencyString(l), l), std::optional<Money>(amount.roundedToMinorUnit(l)));
             QCOMPARE(Money::parse(amount.toEditString(l), l), std::optional<Money>(amount));
         }
     }
@@ -345,10 +346,113 @@ private slots:
         QCOMPARE(Money::fromTenThousandths(std::numeric_limits<qint64>::min()).toPlainString(), QStringLiteral("-922337203685477.5808"));
     }
 
+    // An amount shows in its currency's minor unit and grouped as the locale groups.
+    void currencyText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<qint64>("tenThousandths");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en_US cents") << "en_US" << qint64(12345678) << QStringLiteral("$1,234.57");
+        QTest::newRow("ja_JP no minor unit") << "ja_JP" << qint64(45000000) << QStringLiteral("￥4,500");
+        QTest::newRow("ja_JP below a yen") << "ja_JP" << qint64(500) << QStringLiteral("￥0");
+        QTest::newRow("ja_JP half a yen to even") << "ja_JP" << qint64(25000) << QStringLiteral("￥2");
+        QTest::newRow("ar_KW thousandths") << "ar_KW" << qint64(7351250) << QStringLiteral("٧٣٥٫١٢٥\u00a0د.ك.\u200f");
+        QTest::newRow("ar_KW sub-total") << "ar_KW" << qint64(102371481650)
+                                         << QStringLiteral("١٠٬٢٣٧٬١٤٨٫١٦٥\u00a0د.ك.\u200f");
+        QTest::newRow("es_ES seven digits") << "es_ES" << qint64(99999999900) << QStringLiteral("9.999.999,99\u00a0€");
+        QTest::newRow("es_ES ten digits") << "es_ES" << qint64(12345678901234) << QStringLiteral("1.234.567.890,12\u00a0€");
+        QTest::newRow("es_ES five digits") << "es_ES" << qint64(123450000) << QStringLiteral("12.345,00\u00a0€");
+        QTest::newRow("es_ES four digits ungrouped") << "es_ES" << qint64(12345000) << QStringLiteral("1234,50\u00a0€");
+        QTest::newRow("es_ES negative") << "es_ES" << qint64(-99999999900) << QStringLiteral("-9.999.999,99\u00a0€");
+        QTest::newRow("pl_PL seven digits") << "pl_PL" << qint64(99999999900) << QStringLiteral("9\u00a0999\u00a0999,99\u00a0zł");
+        QTest::newRow("de_CH") << "de_CH" << qint64(99999999900) << QStringLiteral("9’999’999.99\u00a0CHF");
+        QTest::newRow("hi_IN") << "hi_IN" << qint64(99999999900) << QStringLiteral("₹99,99,999.99");
+    }
     void currencyText()
     {
-        const QLocale us(QLocale::English, QLocale::UnitedStates);
-        QCOMPARE(Money::fromTenThousandths(12345678).toCurrencyString(us), QStringLiteral("$1,234.57"));
+        QFETCH(QString, locale);
+        QFETCH(qint64, tenThousandths);
+        QFETCH(QString, text);
+        const QLocale l(locale);
+        const Money amount = Money::fromTenThousandths(tenThousandths);
+        QCOMPARE(amount.toCurrencyString(l), text);
+        QCOMPARE(Money::parse(text, l), std::optional<Money>(amount.roundedToMinorUnit(l)));
+    }
+
+    // A worksheet's figures round to the minor unit of the locale's currency, ties to even: the
+    // Kuwaiti dinar keeps its thousandths, the yen none (735.125 × 45 = 33,080.625).
+    void worksheetRoundsToTheMinorUnit_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<qint64>("subTotal");
+        QTest::addColumn<qint64>("tax");
+        QTest::newRow("en_US") << "en_US" << qint64(330806200) << qint64(33080600);
+        QTest::newRow("ar_KW") << "ar_KW" << qint64(330806250) << qint64(33080620);
+        QTest::newRow("ja_JP") << "ja_JP" << qint64(330810000) << qint64(33080000);
+    }
+    void worksheetRoundsToTheMinorUnit()
+    {
+        QFETCH(QString, locale);
+        QFETCH(qint64, subTotal);
+        QFETCH(qint64, tax);
+        WorksheetFigures figures;
+        figures.add(itemTotal(Money::fromTenThousandths(7351250), 45, true, false, PercentRate::fromPercent(10), {}));
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        const Money shownSubTotal = figures.subTotal();
+        const Money shownTax = figures.tax();
+        const Money shownTotal = figures.total();
+        QLocale::setDefault(previous);
+        QCOMPARE(shownSubTotal.tenThousandths(), subTotal);
+        QCOMPARE(shownTax.tenThousandths(), tax);
+        QCOMPARE(shownTotal.tenThousandths(), subTotal + tax);
+    }
+
+    // A refused number says how to type one: its second line is an example in the locale's own form.
+    void refusalGivesAnExample_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("example");
+        const int money = int(NumberValidator::Kind::Money);
+        QTest::newRow("es_ES amount") << "es_ES" << money << "1.234.567,50";
+        QTest::newRow("hi_IN amount") << "hi_IN" << money << "12,34,567.50";
+        QTest::newRow("de_CH amount") << "de_CH" << money << "1’234’567.50";
+        QTest::newRow("ar_KW amount") << "ar_KW" << money << "١٬٢٣٤٬٥٦٧٫٥٠٠";
+        QTest::newRow("es_ES rate") << "es_ES" << int(NumberValidator::Kind::Rate) << "8,25";
+        QTest::newRow("fa_IR quantity") << "fa_IR" << int(NumberValidator::Kind::Quantity) << "۱٬۲۳۴٬۵۶۷";
+    }
+    void refusalGivesAnExample()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, kind);
+        QFETCH(QString, example);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        const QString text = numericValueRequiredText(NumberValidator::Kind(kind));
+        QLocale::setDefault(previous);
+        QCOMPARE(text, QStringLiteral("A numeric value is required for this field\nType a number such as %1.").arg(example));
+    }
+
+    // The time refusal's example ends its sentence once, also where the locale's marker ends in a
+    // point (es_ES "p. m.").
+    void timeRefusalEndsOnce()
+    {
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QStringLiteral("es_ES")));
+        const QString text = DateText::timeRefusal(QStringLiteral("h:nn AP"));
+        QLocale::setDefault(previous);
+        QVERIFY2(text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1String("..")), qPrintable(text));
+    }
+
+    // Rounding the largest amounts to a whole yen leaves the range: refused, never wrapped.
+    void minorUnitRoundingStaysInRange()
+    {
+        const QLocale yen(QStringLiteral("ja_JP"));
+        const Money largest = Money::fromTenThousandths(std::numeric_limits<qint64>::max());
+        QVERIFY_THROWS_EXCEPTION(DbError, largest.roundedToMinorUnit(yen));
+        QCOMPARE(Money::fromTenThousandths(std::numeric_limits<qint64>::max() - 9999).roundedToMinorUnit(yen).tenThousandths(),
+                 std::numeric_limits<qint64>::max() - 5807);
     }
 };
 

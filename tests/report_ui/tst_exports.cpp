@@ -1,10 +1,12 @@
 #include "uifixtures.h"
 
+#include "platform/dbvalue.h"
 #include "platform/module3.h"
 #include "platform/money.h"
 #include "report_ui/model/reportexport.h"
 #include "reportdoc/richdocument.h"
 #include "reportdoc/rtf.h"
+#include "reports_lib/reportformat.h"
 #include "support/xlsxsheet.h"
 
 #include <QBuffer>
@@ -552,6 +554,51 @@ private slots:
         const XlsxCell cell = readXlsxSheet(path).cells.value(QStringLiteral("A1"));
         QCOMPARE(cell.number, number);
         QCOMPARE(cell.value, value.isEmpty() ? text : value);
+        QCOMPARE(xlsxCellFormat(path, QStringLiteral("A1")), format);
+    }
+
+    // A date or a time as a family's locale writes it, in its digits and words, is a cell of a date
+    // in every locale.
+    void datesAndTimesInTheLocalesCells_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("mr_IN date") << "mr_IN" << QDate(2027, 3, 14) << QTime() << "dd/mm/yyyy";
+        QTest::newRow("mr_IN time") << "mr_IN" << QDate() << QTime(11, 0) << "h:mm AM/PM";
+        QTest::newRow("bn_BD date") << "bn_BD" << QDate(2027, 3, 14) << QTime() << "dd/mm/yyyy";
+        QTest::newRow("ar_KW date") << "ar_KW" << QDate(2027, 3, 14) << QTime() << "dd/mm/yyyy";
+        QTest::newRow("ar_KW time") << "ar_KW" << QDate() << QTime(21, 45) << "h:mm AM/PM";
+        QTest::newRow("fa_IR date") << "fa_IR" << QDate(2027, 3, 14) << QTime() << "yyyy/mm/dd";
+        QTest::newRow("fa_IR time") << "fa_IR" << QDate() << QTime(21, 45) << "h:mm";
+        QTest::newRow("ja_JP time") << "ja_JP" << QDate() << QTime(21, 45) << "h\"時\"mm\"分\"";
+        QTest::newRow("th_TH time") << "th_TH" << QDate() << QTime(21, 45) << "h \"นาฬิกา\" mm \"นาที\"";
+    }
+    void datesAndTimesInTheLocalesCells()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        QFETCH(QString, locale);
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(QString, format);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        const SystemLocalePatterns patterns{QLocale(locale)};
+        LocalePatterns::install(&patterns);
+        const auto restore = qScopeGuard([&] {
+            LocalePatterns::install(nullptr);
+            QLocale::setDefault(previous);
+        });
+        // as a report prints it
+        const QString text = date.isValid() ? ReportFormat::apply(date, QStringLiteral("Short Date"))
+                                            : ReportFormat::apply(QDateTime(DbValue::dayZero, time), QString());
+        const QString path = exportsOneCell(text);
+        const XlsxCell cell = readXlsxSheet(path).cells.value(QStringLiteral("A1"));
+        QVERIFY2(cell.number, qPrintable(text));
+        const double serial = date.isValid() ? double(QDate(1899, 12, 30).daysTo(date)) : time.msecsSinceStartOfDay() / 86400000.0;
+        QCOMPARE(cell.value.toDouble(), serial);
         QCOMPARE(xlsxCellFormat(path, QStringLiteral("A1")), format);
     }
 

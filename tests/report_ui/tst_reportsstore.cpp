@@ -155,13 +155,18 @@ private slots:
     {
         QTest::addColumn<bool>("hidePast");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("all") << false << "Brunch - (No Date)=103|Dinner - 3/7/2027=101|Kiddush - 1/4/2026=102";
-        QTest::newRow("past and undated hidden") << true << "Dinner - 3/7/2027=101";
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("all") << false << "Brunch - (No Date)=103|Dinner - 3/7/2027=101|Kiddush - 1/4/2026=102" << "C";
+        QTest::newRow("past and undated hidden") << true << "Dinner - 3/7/2027=101" << "C";
+        QTest::newRow("the locale's digits") << false << "Brunch - (No Date)=103|Dinner - ३/७/२०२७=101|Kiddush - १/४/२०२६=102"
+                                             << "mr_IN";
     }
     void partyList()
     {
         QFETCH(bool, hidePast);
         QFETCH(QString, shown);
+        QFETCH(QString, locale);
+        const DefaultLocale inLocale(locale);
         TestDatabase db;
         Connection connection(db.databasePath());
         connection.execute("INSERT INTO Parties (PartyID, EventTypeID, PartyName, Date) VALUES "

@@ -5,6 +5,7 @@
 
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "platform/printer.h"
 #include "reportdoc/renderer.h"
 #include "reportdoc/textmetrics.h"
@@ -15,6 +16,8 @@
 #include "support/testsupport.h"
 
 #include <QProcess>
+#include "platform/localetext.h"
+
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -364,6 +367,37 @@ private slots:
         // The party's notes in the header, and the household count of each row.
         QVERIFY(bigPart.contains(QRegularExpression(QStringLiteral("Notes:\\s+Party note"))));
         QVERIFY2(bigPart.contains(QRegularExpression(QStringLiteral("The Young Family\\s+3\\s+Youngs"))), qPrintable(bigPart));
+    }
+
+    // The guest list of a family whose locale writes its own digits: the header's counts, the dates
+    // and every other figure of the page in those digits.
+    void guestListInTheLocalesDigits_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"mr_IN", "bn_BD", "fa_IR", "ar_KW"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void guestListInTheLocalesDigits()
+    {
+        if (!directoryReportsHavePdfTools())
+            QSKIP("poppler-utils (pdftotext) is not installed");
+        QFETCH(QString, locale);
+        const DefaultLocale inLocale(locale);
+        DirectoryReportsDb t;
+        const qint32 big = t.party(QStringLiteral("Big Party"), QStringLiteral("The Adlers"), QDate(2027, 5, 1));
+        t.invited(big, QStringLiteral("Adams"), {0, 1, 2});
+        t.invited(big, QStringLiteral("Young"), {0, 2, 2});
+        const auto report = t.report(QStringLiteral("Guest List - without notes"), QString(), QStringLiteral("ORDER BY GuestNames.GLName"));
+        QVERIFY2(report->run(), qPrintable(report->errorText()));
+        const QString text = directoryReportsPdfPages(report->document()).join(QLatin1Char('\n'));
+        const QLocale user;
+        const QRegularExpression invitees(QStringLiteral("Total # Invitees:\\s+(\\S+)"));
+        QCOMPARE(invitees.match(text).captured(1), LocaleText::number(6, user));
+        const char32_t zero = user.zeroDigit().toUcs4().value(0);
+        for (const char32_t c : text.toUcs4()) {
+            if (QChar::category(c) == QChar::Number_DecimalDigit)
+                QVERIFY2(c - char32_t(QChar::digitValue(c)) == zero, qPrintable(text));
+        }
     }
 
     void guestListNotes_data()

@@ -734,7 +734,7 @@ private slots:
         QTest::newRow("general date with time") << noon << "General Date" << "03/14/2027 12:05 PM";
         QTest::newRow("no format shows a date as general date") << noon << "" << "03/14/2027 12:05 PM";
         QTest::newRow("time alone") << QVariant(QStringLiteral("1899-12-30 19:30:00")) << "" << "7:30 PM";
-        QTest::newRow("medium time") << QVariant(QStringLiteral("1899-12-30 19:30:00")) << "Medium Time" << "07:30 PM";
+        QTest::newRow("medium time") << QVariant(QStringLiteral("1899-12-30 19:30:00")) << "Medium Time" << "7:30 PM";
         QTest::newRow("time pattern with AMPM") << QVariant(QStringLiteral("1899-12-30 09:05:00")) << "h:nn AMPM" << "9:05 AM";
         QTest::newRow("date pattern") << noon << "mm/dd/yyyy" << "03/14/2027";
         QTest::newRow("Qt date") << QVariant(QDate(2027, 3, 14)) << "MM/DD/YYYY" << "03/14/2027";

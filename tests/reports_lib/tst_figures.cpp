@@ -7,10 +7,12 @@
 
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "platform/localetext.h"
 #include "platform/module3.h"
 #include "platform/money.h"
 #include "report_ui/model/reportexport.h"
 #include "reportdoc/renderer.h"
+#include "reportdoc/textmetrics.h"
 #include "reports_lib/engine.h"
 #include "reports_lib/report.h"
 #include "support/pdfwords.h"
@@ -139,9 +141,11 @@ bool looksLikeFigure(const QString &text, const QLocale &locale)
     return digits;
 }
 
-// A text without its blanks and direction marks: what the PDF's words of it join to.
+// A text without its blanks and direction marks, its compatibility characters as their letters
+// (pdftotext gives the full-width yen as "¥"): what the PDF's words of it join to.
 QString inked(QString text)
 {
+    text = text.normalized(QString::NormalizationForm_KC);
     text.removeIf([](QChar c) {
         return c.isSpace() || c == QChar(0x200e) || c == QChar(0x200f) || c == QChar(0x061c)
                || (c.unicode() >= 0x202a && c.unicode() <= 0x202e) || (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
@@ -235,6 +239,56 @@ QStringList figureFaults(const ReportDoc::Document &document, const QList<PdfWor
     return faults;
 }
 
+// The reports a family's locale is checked on from the outside besides the finance ones: the guest
+// lists with their counts and dates, and the arrivals with their times.
+const QList<CatalogueRun> &guestReports()
+{
+    static const QList<CatalogueRun> runs = {
+        {"Guest List - without notes", {}, ""},
+        {"Guest Arrival Information", {}, ""},
+    };
+    return runs;
+}
+
+// The words of a PDF that mix digit systems or write digits other than the locale's, but for the
+// report's numbered captions ("Payment 1"), which stand in the program's English as written.
+QStringList foreignDigits(const ReportDoc::Document &document, const QList<PdfWord> &words, const QLocale &locale)
+{
+    static const QRegularExpression numberedCaption(QStringLiteral("^[A-Za-z][A-Za-z ]* [0-9]+$"));
+    QList<std::pair<int, QRectF>> captions;
+    for (int p = 0; p < document.pageCount(); ++p) {
+        for (const ReportDoc::Item &item : document.pages.at(p).items) {
+            if (const auto *text = std::get_if<ReportDoc::TextItem>(&item); text && numberedCaption.match(text->text).hasMatch())
+                captions.append({p, text->rect.adjusted(-1, -1, 1, 1)});
+        }
+    }
+    const char32_t zero = locale.zeroDigit().toUcs4().value(0, U'0');
+    QStringList faults;
+    for (const PdfWord &word : words) {
+        if (std::any_of(captions.cbegin(), captions.cend(),
+                        [&](const auto &caption) { return caption.first == word.page && caption.second.contains(word.box.center()); }))
+            continue;
+        for (const char32_t c : word.text.toUcs4()) {
+            if (QChar::category(c) == QChar::Number_DecimalDigit && c - char32_t(QChar::digitValue(c)) != zero) {
+                faults << QStringLiteral("'%1' (page %2)").arg(word.text).arg(word.page + 1);
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+// The decimals an amount's text shows.
+int shownDecimals(const QString &text, const QLocale &locale)
+{
+    const QString plain = LocaleText::latinDigits(text);
+    const qsizetype point = plain.lastIndexOf(LocaleText::plainSymbol(locale.decimalPoint()));
+    int decimals = 0;
+    for (qsizetype i = point + 1; point >= 0 && i < plain.size() && plain.at(i).isDigit(); ++i)
+        ++decimals;
+    return decimals;
+}
+
 } // namespace
 
 // Amounts stored as ten-thousandths, one a row, each shown in the currency format and all of them
@@ -263,6 +317,60 @@ private:
         field->width = 2500;
         field->height = 300;
         return field;
+    }
+};
+
+// One column of amounts, one a row, in a box too narrow for the widest at the field's size, with a
+// caption on its left.
+class AmountColumnReport : public Engine::Report
+{
+public:
+    explicit AmountColumnReport(const QList<qint64> &stored) : Engine::Report(QStringLiteral("fixAmountColumn"))
+    {
+        QList<QVariantList> rows;
+        for (const qint64 amount : stored)
+            rows.append(QVariantList{amount});
+        dataControl().setRecordset(Recordset(QStringList{QStringLiteral("Amount")}, rows));
+        detail().height = 300;
+        auto *caption = detail().add<Engine::Label>(QStringLiteral("lblItem"));
+        caption->caption = QStringLiteral("Item");
+        caption->width = 1000;
+        caption->height = 300;
+        auto *field = detail().add<Engine::Field>(QStringLiteral("txtAmount"));
+        field->dataField = QStringLiteral("Amount");
+        field->outputFormat = QStringLiteral("Currency");
+        field->left = 1000;
+        field->width = 900;
+        field->height = 300;
+        field->alignment = 1;
+    }
+};
+
+// Two amounts side by side in one row: a wide one in a box too narrow for it at the field's size,
+// and one that fits.
+class SideBySideAmountsReport : public Engine::Report
+{
+public:
+    SideBySideAmountsReport() : Engine::Report(QStringLiteral("fixSideBySide"))
+    {
+        dataControl().setRecordset(Recordset(QStringList{QStringLiteral("Wide"), QStringLiteral("Narrow")},
+                                             {QVariantList{qlonglong(widest * 100), qlonglong(10000)}}));
+        detail().height = 400;
+        amountField(QStringLiteral("txtWide"), QStringLiteral("Wide"), 0, 900);
+        amountField(QStringLiteral("txtNarrow"), QStringLiteral("Narrow"), 1000, 1500);
+    }
+
+private:
+    void amountField(const QString &name, const QString &column, double left, double width)
+    {
+        auto *field = detail().add<Engine::Field>(name);
+        field->dataField = column;
+        field->outputFormat = QStringLiteral("Currency");
+        field->left = left;
+        field->width = width;
+        field->height = 300;
+        field->alignment = 1;
+        field->font.size = 10;
     }
 };
 
@@ -319,7 +427,7 @@ private:
     static void locales_data()
     {
         QTest::addColumn<QString>("locale");
-        for (const char *name : {"en_US", "fr_FR", "de_CH", "hi_IN", "fa_IR", "ar_EG"})
+        for (const char *name : {"en_US", "fr_FR", "de_CH", "hi_IN", "fa_IR", "ar_EG", "ar_KW", "es_ES", "th_TH", "bn_BD", "mr_IN"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -355,6 +463,118 @@ private slots:
                 faults << QString::fromLatin1(entry.name) + QStringLiteral(": ") + fault;
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The pages of a family's locale as a reader sees them: every digit of the printed PDF in the
+    // locale's own digits, every amount with the decimals of its currency, and in the sheet every
+    // date and time a cell of a date.
+    void pagesWriteTheLocalesFigures_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"mr_IN", "bn_BD", "ar_KW", "fa_IR", "ja_JP", "th_TH", "es_ES", "de_CH"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void pagesWriteTheLocalesFigures()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils (pdftotext) is not installed");
+        const QLocale locale;
+        const int decimals = Money::minorUnitDecimals(locale);
+        QTemporaryDir out;
+        QStringList faults;
+        for (const CatalogueRun &entry : figureReports() + guestReports()) {
+            const std::unique_ptr<IReportObject> report = ran(entry);
+            QVERIFY2(report, entry.name);
+            const QString name = QString::fromLatin1(entry.name) + QStringLiteral(": ");
+            const QString pdf = out.filePath(QStringLiteral("report.pdf"));
+            QCOMPARE(ReportDoc::writePdf(report->document(), pdf), QString());
+            for (const QString &fault : foreignDigits(report->document(), pdfWords(pdf), locale))
+                faults << name + fault + QStringLiteral(" in other digits");
+            for (const QString &amount : figureTexts(report->document())) {
+                if (shownDecimals(amount, locale) != decimals)
+                    faults << name + amount + QStringLiteral(" not in the currency's minor unit");
+            }
+            // a rate's caption whole on its line ("Tax (১৫.০০%):", not "Tax" alone)
+            for (const ReportDoc::Page &page : report->document().pages) {
+                for (const ReportDoc::Item &item : page.items) {
+                    const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+                    if (text && (text->text.startsWith(QLatin1String("Tax (")) || text->text.startsWith(QLatin1String("Tip ("))) && text->lines.size() != 1)
+                        faults << name + text->text + QStringLiteral(" over %1 lines").arg(text->lines.size());
+                }
+            }
+            // in the sheet: dates and times are cells of dates, amounts shown in the minor unit
+            const QString xlsx = out.filePath(QStringLiteral("report.xlsx"));
+            QCOMPARE(ReportExport::writeXlsx(report->document(), xlsx), QString());
+            const XlsxSheet sheet = readXlsxSheet(xlsx);
+            static const QRegularExpression dateOrTime(QStringLiteral("^(\\d{1,4}[/.-]\\d{1,2}[/.-]\\d{1,4}|\\d{1,2}[:.]\\d\\d)"));
+            for (auto it = sheet.cells.cbegin(); it != sheet.cells.cend(); ++it) {
+                if (!it->number && dateOrTime.match(LocaleText::latinDigits(it->value)).hasMatch())
+                    faults << name + it.key() + QStringLiteral(" '") + it->value + QStringLiteral("' is a text");
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A figure printed smaller to fit stands on its row's baseline, as the figure beside it does.
+    void shrunkFigureKeepsItsBaseline()
+    {
+        SideBySideAmountsReport report;
+        report.setPrinter(ReportPrinter(m_printers));
+        QVERIFY2(report.run(), qPrintable(report.errorText()));
+        QList<const ReportDoc::TextItem *> figures;
+        for (const ReportDoc::Item &item : report.document().pages.first().items) {
+            if (const auto *text = std::get_if<ReportDoc::TextItem>(&item); text && text->figure == ReportDoc::FigureKind::Amount)
+                figures << text;
+        }
+        QCOMPARE(figures.size(), 2);
+        QVERIFY2(figures.at(0)->font.size < figures.at(1)->font.size, "the wide figure shrinks");
+        const auto baseline = [](const ReportDoc::TextItem *text) { return text->rect.top() + ReportDoc::textAscent(text->font); };
+        QVERIFY2(std::abs(baseline(figures.at(0)) - baseline(figures.at(1))) < 1,
+                 qPrintable(QStringLiteral("%1 against %2").arg(baseline(figures.at(0))).arg(baseline(figures.at(1)))));
+    }
+
+    // The amounts of one column print at one size, the smallest one of them needs, each on its row's
+    // baseline.
+    void columnShrinksAsOne()
+    {
+        AmountColumnReport report({10000, widest * 100, -widest * 100, 500});
+        report.setPrinter(ReportPrinter(m_printers));
+        QVERIFY2(report.run(), qPrintable(report.errorText()));
+        QList<ReportDoc::TextItem> figures;
+        for (const ReportDoc::Item &item : report.document().pages.first().items) {
+            if (const auto *text = std::get_if<ReportDoc::TextItem>(&item); text && text->figure == ReportDoc::FigureKind::Amount)
+                figures << *text;
+        }
+        QCOMPARE(figures.size(), 4);
+        QVERIFY2(figures.first().font.size < ReportDoc::FontSpec().size, "the column shrinks");
+        for (int i = 1; i < 4; ++i) {
+            QCOMPARE(figures.at(i).font.size, figures.first().font.size);
+            // rows 300 twips apart: the baselines too
+            const double step = figures.at(i).rect.top() - figures.at(i - 1).rect.top();
+            QVERIFY2(std::abs(step - 300) < 1, qPrintable(QString::number(step)));
+        }
+    }
+
+    // A column that shrank on one page prints at that size on the pages after it too.
+    void columnKeepsItsSizeOverPages()
+    {
+        QList<qint64> stored{widest * 100};
+        for (int row = 0; row < 80; ++row)
+            stored << 10000;
+        AmountColumnReport report(stored);
+        report.setPrinter(ReportPrinter(m_printers));
+        QVERIFY2(report.run(), qPrintable(report.errorText()));
+        QVERIFY(report.document().pageCount() >= 2);
+        QList<double> sizes;
+        for (const ReportDoc::Page &page : report.document().pages) {
+            for (const ReportDoc::Item &item : page.items) {
+                if (const auto *text = std::get_if<ReportDoc::TextItem>(&item); text && text->figure == ReportDoc::FigureKind::Amount)
+                    sizes << text->font.size;
+            }
+        }
+        QCOMPARE(sizes.size(), stored.size());
+        QVERIFY(sizes.first() < ReportDoc::FontSpec().size);
+        QCOMPARE(sizes.count(sizes.first()), sizes.size());
     }
 
     // Every figure is a number cell of the value stored (a unit price with its third decimal, the
@@ -394,9 +614,12 @@ private slots:
                     QVERIFY2(cell.value != QLatin1String("Hotel and") && cell.value != QLatin1String("Grandparen"),
                              qPrintable(where + cell.value));
             }
-            if (!unitPrice.isEmpty()) // shown in cents
-                QVERIFY2(xlsxCellFormat(xlsx, unitPrice).contains(QRegularExpression(QStringLiteral("#,##0\\.00(?!0)"))),
+            if (!unitPrice.isEmpty()) { // shown in the minor unit of the locale's currency
+                const int decimals = Money::minorUnitDecimals(QLocale());
+                const QString shown = QStringLiteral("#,##0") + (decimals > 0 ? QStringLiteral("\\.") + QString(decimals, QLatin1Char('0')) : QString());
+                QVERIFY2(xlsxCellFormat(xlsx, unitPrice).contains(QRegularExpression(shown + QStringLiteral("(?![.0])"))),
                          qPrintable(xlsxCellFormat(xlsx, unitPrice)));
+            }
         }
         for (const char *stored : {"9999999.99", "-9999999.99", "33.333", "1666.65", "9999"})
             QVERIFY2(numbers.contains(QString::fromLatin1(stored)), stored);

@@ -116,13 +116,22 @@ struct FinanceRun
     {
         QStringList out;
         for (const ReportDoc::Page &page : document().pages) {
-            std::map<long, std::vector<const ReportDoc::TextItem *>> lines;
+            // a line: the texts whose tops lie within a few points of its first (a figure printed
+            // smaller stands a little lower, on the line's baseline)
+            std::vector<const ReportDoc::TextItem *> all;
             for (const ReportDoc::Item &item : page.items) {
                 const auto *text = std::get_if<ReportDoc::TextItem>(&item);
                 if (text && !text->text.isEmpty())
-                    lines[std::lround(text->rect.top())].push_back(text);
+                    all.push_back(text);
             }
-            for (auto &[top, texts] : lines) {
+            std::stable_sort(all.begin(), all.end(), [](const auto *a, const auto *b) { return a->rect.top() < b->rect.top(); });
+            std::vector<std::vector<const ReportDoc::TextItem *>> lines;
+            for (const auto *text : all) {
+                if (lines.empty() || text->rect.top() - lines.back().front()->rect.top() > 60)
+                    lines.emplace_back();
+                lines.back().push_back(text);
+            }
+            for (auto &texts : lines) {
                 std::stable_sort(texts.begin(), texts.end(),
                                  [](const auto *a, const auto *b) { return a->rect.left() < b->rect.left(); });
                 QStringList parts;
@@ -710,7 +719,7 @@ private slots:
                                       .arg(QLatin1String(column)),
                                   {amount, QStringLiteral("2027-0%1-01 00:00:00").arg(random.bounded(1, 10)), worksheet});
                         if (sheet.selected)
-                            instalments += FinanceReports::amountOf(amount).roundedToCents();
+                            instalments += FinanceReports::amountOf(amount).roundedToMinorUnit();
                     }
                 }
                 const int count = 4 + int(random.bounded(6));
@@ -814,7 +823,7 @@ private slots:
             block();
             Money paid;
             for (const char *column : {"Deposit", "Pay1", "Pay2", "Balance"})
-                paid += FinanceReports::amountOf(worksheetsReport.fieldValue(QString::fromLatin1(column))).roundedToCents();
+                paid += FinanceReports::amountOf(worksheetsReport.fieldValue(QString::fromLatin1(column))).roundedToMinorUnit();
             QCOMPARE(fieldMoney(worksheetsReport, "txtPayTtl"), paid);
             blockItems = Money();
             ++blocks;
@@ -827,10 +836,10 @@ private slots:
         const auto blockTotals = worksheetsReport.section(QStringLiteral("gfDetail"))->onBeforePrint;
         worksheetsReport.section(QStringLiteral("gfDetail"))->onBeforePrint = [&] {
             blockTotals();
-            QCOMPARE(fieldMoney(worksheetsReport, "txtSubTtl"), blockItems.roundedToCents());
+            QCOMPARE(fieldMoney(worksheetsReport, "txtSubTtl"), blockItems.roundedToMinorUnit());
             QCOMPARE(fieldMoney(worksheetsReport, "txtGrandTtl"),
-                     blockItems.roundedToCents() + fieldMoney(worksheetsReport, "txtTaxTtl").roundedToCents()
-                         + fieldMoney(worksheetsReport, "txtTipTtl").roundedToCents());
+                     blockItems.roundedToMinorUnit() + fieldMoney(worksheetsReport, "txtTaxTtl").roundedToMinorUnit()
+                         + fieldMoney(worksheetsReport, "txtTipTtl").roundedToMinorUnit());
         };
         QVERIFY2(worksheets.run(), qPrintable(worksheets.object->errorText()));
         QCOMPARE(blocks, 18); // three quotes in each of the six vendor categories
@@ -865,10 +874,10 @@ private slots:
                       {double(random.bounded(0, 2000)) / 100, qlonglong(amounts[0].tenThousandths()), qlonglong(amounts[1].tenThousandths()),
                        qlonglong(amounts[2].tenThousandths()), id.at(0)});
             for (int i = 0; i < 3; ++i)
-                stored[i + 1] += amounts[i].roundedToCents();
+                stored[i + 1] += amounts[i].roundedToMinorUnit();
         }
         for (const QVariantList &share : c.query(QStringLiteral("SELECT ABudget FROM spCategories WHERE EventID = 10")).rows())
-            stored[0] += FinanceReports::amountOf(share.at(0)).roundedToCents();
+            stored[0] += FinanceReports::amountOf(share.at(0)).roundedToMinorUnit();
         FinanceRun master(QStringLiteral("Master Budget Summary"), db.databasePath(), {{QStringLiteral("EventID"), 10}});
         Engine::Report &masterReport = master.report();
         const auto masterTotals = masterReport.section(QStringLiteral("gfSummary"))->onBeforePrint;
@@ -878,8 +887,8 @@ private slots:
             QCOMPARE(fieldMoney(masterReport, "cncBudgetTtl"), stored[1]);
             QCOMPARE(fieldMoney(masterReport, "cncActualTtl"), stored[2]);
             QCOMPARE(fieldMoney(masterReport, "cncPaymentsTtl"), stored[3]);
-            QCOMPARE(fieldMoney(masterReport, "cncBalanceTtl"), stored[2].roundedToCents() - stored[3].roundedToCents());
-            QCOMPARE(fieldMoney(masterReport, "cncOverUnderTtl"), stored[2].roundedToCents() - stored[1].roundedToCents());
+            QCOMPARE(fieldMoney(masterReport, "cncBalanceTtl"), stored[2].roundedToMinorUnit() - stored[3].roundedToMinorUnit());
+            QCOMPARE(fieldMoney(masterReport, "cncOverUnderTtl"), stored[2].roundedToMinorUnit() - stored[1].roundedToMinorUnit());
         };
         QVERIFY2(master.run(), qPrintable(master.object->errorText()));
         const QString masterText = pdfText(master.document());
@@ -974,8 +983,8 @@ private slots:
                  (QStringList{currencyOf(100), currency(alphaTax), currencyOf(0), currency(Money::fromCents(10000) + alphaTax),
                               currencyOf(50), currency(betaTax), currencyOf(0), currency(Money::fromCents(5000) + betaTax),
                               // the report's totals add the categories' printed figures: 8.25 + 3.88
-                              currencyOf(150), currency(alphaTax.roundedToCents() + betaTax.roundedToCents()), currencyOf(0),
-                              currency(Money::fromCents(15000) + alphaTax.roundedToCents() + betaTax.roundedToCents())}));
+                              currencyOf(150), currency(alphaTax.roundedToMinorUnit() + betaTax.roundedToMinorUnit()), currencyOf(0),
+                              currency(Money::fromCents(15000) + alphaTax.roundedToMinorUnit() + betaTax.roundedToMinorUnit())}));
         // the quantity as stored; the amount in "Currency"
         QVERIFY(run.column(7650).contains(QStringLiteral("1")));
         QVERIFY(run.column(8280).contains(currencyOf(50)));

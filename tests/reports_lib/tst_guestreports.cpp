@@ -1122,7 +1122,7 @@ private slots:
         if (reportName.contains(QLatin1String("Arrival"))) {
             // the date alone in the user's pattern, the time as a medium time, no stored text
             QVERIFY2(guestReportsHasLine(text, {"The Smiths", "2", "30/04/2027", "Delta"}), qPrintable(text));
-            QVERIFY2(guestReportsHasLine(text, {"The O'Briens", "2", "02:05 PM"}), qPrintable(text.mid(text.indexOf(QLatin1String("The O'B")) - 200)));
+            QVERIFY2(guestReportsHasLine(text, {"The O'Briens", "2", "14:05"}), qPrintable(text.mid(text.indexOf(QLatin1String("The O'B")) - 200)));
             QVERIFY2(!text.contains(QLatin1String("1899")), qPrintable(text));
         }
     }

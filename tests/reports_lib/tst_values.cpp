@@ -7,6 +7,7 @@
 #include "reports_lib/engine.h"
 #include "reports_lib/expression.h"
 #include "reports_lib/reportformat.h"
+#include "reports_lib/rptbudgetdetail.h"
 #include "support/testsupport.h"
 
 #include <QScopeGuard>
@@ -116,6 +117,82 @@ private slots:
         const QString shown = ReportFormat::apply(value, format);
         LocalePatterns::install(before);
         QCOMPARE(shown, text);
+    }
+
+    // A time printed by the report's time pattern has the locale's AM and PM markers and digits, as
+    // the screens show them; a medium time is the locale's clock in its own words, without seconds.
+    void timesInTheLocalesWords_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en_US pattern") << "en_US" << "h:nn AMPM" << "9:45 PM";
+        QTest::newRow("ar_KW pattern") << "ar_KW" << "h:nn AMPM" << "٩:٤٥ م";
+        QTest::newRow("mr_IN pattern") << "mr_IN" << "h:nn AMPM" << "९:४५ PM";
+        QTest::newRow("de_CH medium time") << "de_CH" << "Medium Time" << "21:45";
+        QTest::newRow("hi_IN medium time") << "hi_IN" << "Medium Time" << "9:45 PM";
+        QTest::newRow("ja_JP medium time") << "ja_JP" << "Medium Time" << "21時45分";
+        QTest::newRow("th_TH medium time") << "th_TH" << "Medium Time" << "21 นาฬิกา 45 นาที";
+        QTest::newRow("ja_JP long time") << "ja_JP" << "Long Time" << "21時45分00秒";
+    }
+    void timesInTheLocalesWords()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(locale));
+        const SystemLocalePatterns patterns{QLocale(locale)};
+        const LocalePatterns *before = &LocalePatterns::current();
+        LocalePatterns::install(&patterns);
+        const QString shown = ReportFormat::apply(QStringLiteral("1899-12-30 21:45:00"), format);
+        LocalePatterns::install(before);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(shown, text);
+    }
+
+    // A rate's caption stands whole on its line however the locale's figures lengthen it: its label
+    // widens to the left, its right edge kept beside the amount.
+    void rateCaptionOnOneLine_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("width");
+        QTest::newRow("bn_BD in a narrow label") << "bn_BD" << 600.0;
+        QTest::newRow("en_US in a wide label") << "en_US" << 3000.0;
+    }
+    void rateCaptionOnOneLine()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, width);
+        const DefaultLocale inLocale(locale);
+        Engine::Label label;
+        label.left = 4000;
+        label.width = width;
+        RptBudgetDetail::showRateCaption(label, QStringLiteral("Tax"), PercentRate::fromPercent(15));
+        QCOMPARE(label.caption, QStringLiteral("Tax (") + PercentRate::fromPercent(15).toText(QLocale()) + QStringLiteral("%):"));
+        QCOMPARE(ReportDoc::breakLines(label.caption, label.font, label.width).size(), 1);
+        QCOMPARE(label.left + label.width, 4000 + width);
+    }
+
+    // Dates and times print whole on their line, as figures do (a date in mr_IN's digits wrapped
+    // in a narrow box); names and other texts break as they must.
+    void datesAndTimesAreFigures_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("kind");
+        const int shown = int(ReportDoc::FigureKind::Shown);
+        QTest::newRow("a stored date in a pattern") << QVariant(QStringLiteral("2027-03-14 00:00:00")) << "m/d/yyyy" << shown;
+        QTest::newRow("a stored time") << QVariant(QStringLiteral("1899-12-30 21:45:00")) << "Medium Time" << shown;
+        QTest::newRow("a Qt date") << QVariant(QDate(2027, 3, 14)) << "" << shown;
+        QTest::newRow("a name") << QVariant(QStringLiteral("Ruth Cohen")) << "" << int(ReportDoc::FigureKind::None);
+        QTest::newRow("an amount") << QVariant(qlonglong(12345)) << "Currency" << int(ReportDoc::FigureKind::Amount);
+    }
+    void datesAndTimesAreFigures()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(int, kind);
+        QCOMPARE(int(ReportFormat::figure(value, format).kind), kind);
     }
 
     // A date printed in a report field, in a footer or in a heading reads as the screens show it:

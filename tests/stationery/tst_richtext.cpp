@@ -1,4 +1,5 @@
 #include "reportdoc/renderer.h"
+#include "platform/numbervalidator.h"
 #include "reportdoc/rtf.h"
 #include "stationery/richtextcontrol.h"
 #include "stationery/richtextdialogs.h"
@@ -329,7 +330,7 @@ private slots:
         QTest::addColumn<int>("leaving"); // 0 Return, 1 Tab, 2 a click in the text
         QTest::addColumn<QString>("told");
         QTest::addColumn<double>("applied"); // 0: nothing applied
-        const QString number = QStringLiteral("A numeric value is required for this field");
+        const QString number = numericValueRequiredText(NumberValidator::Kind::Rate);
         const QString range = QStringLiteral("The font size must be a number from 1 to 576.");
         const char *ways[] = {"Return", "Tab", "click"};
         for (int leaving = 0; leaving < 3; ++leaving) {

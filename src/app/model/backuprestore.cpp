@@ -5,6 +5,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/fileswap.h"
+#include "platform/localetext.h"
 #include "platform/sqliteerror.h"
 #include "platform/userfolders.h"
 #include "version.h"
@@ -276,8 +277,8 @@ QString notEnoughSpaceText(const Space &space, bool askDifferentDisk)
 {
     const QLocale locale;
     return QStringLiteral("There is not enough disk space available to backup your database on drive ") + space.drive
-           + QStringLiteral(" (") + locale.toString(space.freeKB) + QStringLiteral(" KB free).") + QStringLiteral("You need ")
-           + locale.toString(space.neededKB)
+           + QStringLiteral(" (") + LocaleText::grouped(locale.toString(space.freeKB), locale) + QStringLiteral(" KB free).") + QStringLiteral("You need ")
+           + LocaleText::grouped(locale.toString(space.neededKB), locale)
            + (askDifferentDisk ? QStringLiteral(" KB of disk space to backup your data. Would you like to try a different disk?")
                                : QStringLiteral(" KB of disk space to backup your data. "));
 }

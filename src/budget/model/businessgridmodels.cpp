@@ -151,7 +151,7 @@ QVariant VendorComparisonModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const int column = index.column();
     const bool totals = isTotalRow(index.row());
-    // Item names stand left; amounts, all with their cents, right, so that they line up on their
+    // Item names stand left; amounts, all with their currency's decimals, right, so that they line up on their
     // decimal point.
     if (role == Qt::TextAlignmentRole && column >= 1)
         return int((column == 1 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);

@@ -241,7 +241,7 @@ bool QuoteItemsModel::store(int rowIndex, int column, const QVariant &value)
         const QString text = value.toString().trimmed();
         const std::optional<qint64> qty = text.isEmpty() ? qint64(0) : parseQuantity(text, QLocale(), quoteQuantityMinimum, quoteQuantityMaximum);
         if (!qty) {
-            warn(numericMessage());
+            warn(numericValueRequiredText(NumberValidator::Kind::Quantity));
             return false;
         }
         Row changed = row;

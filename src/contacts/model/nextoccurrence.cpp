@@ -71,6 +71,15 @@ QDate nextOccurrence(const QDate &date, const QDate &today)
     return YearlyDate::nextOccurrence(date, today);
 }
 
+std::optional<QString> futureDateRefusal(YearlyKind kind, const QDate &date, const QDate &today)
+{
+    if (!date.isValid() || date <= today)
+        return std::nullopt;
+    return kind == YearlyKind::Birthday
+               ? QStringLiteral("A birthday cannot be later than today.  Please re-enter the birthday.")
+               : QStringLiteral("An anniversary cannot be later than today.  Please re-enter the anniversary.");
+}
+
 StoredBirthday storeBirthday(Connection &connection, qint32 guestId, std::optional<QDate> birthday)
 {
     const std::optional<QDate> date = validDate(birthday);

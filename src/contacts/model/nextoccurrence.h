@@ -3,6 +3,7 @@
 #include "platform/modelapi.h"
 
 #include <QDate>
+#include <QString>
 
 #include <optional>
 
@@ -21,6 +22,11 @@ namespace NextOccurrence {
 // else next year's. 29 February falls on 1 March in a common year (the day a person born then
 // becomes a year older).
 QDate nextOccurrence(const QDate &date, const QDate &today);
+
+// The warning for a birthday or an anniversary later than today, which has not been yet; nothing
+// for a date on or before today and for no date.
+enum class YearlyKind { Birthday, Anniversary };
+std::optional<QString> futureDateRefusal(YearlyKind kind, const QDate &date, const QDate &today);
 
 struct StoredBirthday
 {

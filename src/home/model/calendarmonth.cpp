@@ -28,13 +28,13 @@ namespace {
 // (29 February in a common year on 1 March), from the year of the date itself on.
 const char *const calendarBirthdaysPart =
     "UNION SELECT trim(trim(GFName || ' ' || GLName) || ' ' || GSuffix) || ' Birthday (' "
-    "|| CAST(DateDiff('yyyy', Birthday, NextDate) AS TEXT) || ')' AS Task, NextDate AS DueDate "
+    "|| LocaleDigits(DateDiff('yyyy', Birthday, NextDate)) || ')' AS Task, NextDate AS DueDate "
     "FROM (SELECT GFName, GLName, GSuffix, Birthday, NextOccurrence(Birthday, ?) AS NextDate FROM GuestNames "
     "WHERE Birthday IS NOT NULL) WHERE NextDate <= ? AND Birthday <= NextDate ";
 const char *const calendarAnniversariesPart =
     "UNION SELECT CASE WHEN instr(Label, char(13) || char(10)) = 0 THEN Label "
     "ELSE substr(Label, 1, instr(Label, char(13) || char(10)) - 1) END || ' Anniversary' "
-    "|| '(' || CAST(DateDiff('yyyy', Anniversary, NextDate) AS TEXT) || ')' AS Task, NextDate "
+    "|| '(' || LocaleDigits(DateDiff('yyyy', Anniversary, NextDate)) || ')' AS Task, NextDate "
     "FROM (SELECT Label, Anniversary, NextOccurrence(Anniversary, ?) AS NextDate FROM GroupIDs "
     "WHERE Anniversary IS NOT NULL) WHERE NextDate <= ? AND Anniversary <= NextDate ";
 const char *const calendarHolidayCardsPart =

@@ -1,6 +1,8 @@
 #include "report_ui/model/exportlayout.h"
 #include "report_ui/model/reportexport.h"
 
+#include "platform/datetext.h"
+#include "platform/localetext.h"
 #include "platform/module3.h"
 #include "platform/money.h"
 #include "platform/twips.h"
@@ -52,13 +54,16 @@ struct XlsxCellValue
     QString numberFormat; // empty: the sheet's general format
 };
 
-// How the locale shows an amount, in the file format's letters: "$1,234.56" gives "$"#,##0.00,
-// "($1,234.56)" ("$"#,##0.00), "-1.234,56 €" -#,##0.00 "€".
+// How the locale shows an amount, in the file format's letters and with its currency's decimals:
+// "$1,234.56" gives "$"#,##0.00, "($1,234.56)" ("$"#,##0.00), "-1.234,56 €" -#,##0.00 "€", the
+// yen "￥"#,##0 and the Kuwaiti dinar #,##0.000 "د.ك.".
 QString xlsxCurrencyPattern(const QLocale &locale, double amount)
 {
     const QString symbol = locale.currencySymbol();
-    QString pattern = locale.toCurrencyString(amount, symbol, 2);
-    pattern.replace(locale.toString(1234.56, 'f', 2), QStringLiteral("#,##0.00"));
+    const int decimals = Money::minorUnitDecimals(locale);
+    QString pattern = locale.toCurrencyString(amount, symbol, decimals);
+    pattern.replace(locale.toString(amount < 0 ? -amount : amount, 'f', decimals),
+                    QStringLiteral("#,##0") + (decimals > 0 ? QLatin1Char('.') + QString(decimals, QLatin1Char('0')) : QString()));
     pattern.replace(symbol, QLatin1Char('"') + symbol + QLatin1Char('"'));
     pattern.replace(QChar(0x00a0), QLatin1Char(' ')).replace(QChar(0x202f), QLatin1Char(' '));
     // direction marks (fa_IR, ar_EG) are no part of a display format
@@ -82,7 +87,7 @@ std::optional<double> xlsxLocaleNumber(const QString &text, const QLocale &local
         return std::nullopt;
     const qsizetype point = text.indexOf(locale.decimalPoint());
     *decimals = point < 0 ? 0 : int(text.size() - point - locale.decimalPoint().size());
-    if (locale.toString(value, 'f', *decimals) != text)
+    if (LocaleText::grouped(locale.toString(value, 'f', *decimals), locale) != text)
         return std::nullopt;
     return value;
 }
@@ -93,46 +98,82 @@ std::optional<std::pair<QDate, QString>> xlsxDate(const QString &text)
     QStringList patterns;
     for (const QString &pattern : LocalePatterns::current().shortDatePatterns())
         patterns << Module3::toQtFormat(Module3::widenDateFormat(pattern)) << Module3::toQtFormat(pattern);
-    patterns << QLocale().dateFormat(QLocale::ShortFormat);
+    const QLocale user;
+    const int era = DateText::eraYears(user);
+    patterns << user.dateFormat(QLocale::ShortFormat);
     for (const QString &pattern : patterns) {
         if (!pattern.contains(QLatin1String("yyyy")) || pattern.contains(QLatin1String("MMM")) || pattern.contains(QLatin1String("ddd")))
             continue; // four-digit years and numbers only: nothing guessed of a century or a name
-        const QDate date = QDate::fromString(text, pattern);
-        if (date.isValid() && date.toString(pattern) == text)
-            return std::make_pair(date, QString(pattern).replace(QLatin1Char('M'), QLatin1Char('m')));
+        // in the locale's digits and era as a report writes it
+        QDate date = user.toDate(text, pattern);
+        if (era != 0 && date.isValid())
+            date = QDate(date.year() - era, date.month(), date.day());
+        if (date.isValid() && DateText::localeDate(date, pattern) == text) {
+            QString format = QString(pattern).replace(QLatin1Char('M'), QLatin1Char('m'));
+            if (era != 0) // the file format's Buddhist-era years
+                format.replace(QLatin1String("yyyy"), QLatin1String("bbbb"));
+            return std::make_pair(date, LocaleText::plainSymbol(format));
+        }
     }
     return std::nullopt;
 }
 
-// A Qt time format in the file format's letters: "h:mm AP" gives h:mm AM/PM, "HH:mm" hh:mm.
-QString xlsxTimeFormat(QString pattern)
+// A Qt time format in the file format's letters, its words and other signs quoted: "h:mm AP" gives
+// h:mm AM/PM, "HH:mm" hh:mm, "H時mm分" h"時"mm"分".
+QString xlsxTimeFormat(const QString &pattern)
 {
-    pattern.replace(QLatin1String("AP"), QLatin1String("AM/PM"), Qt::CaseInsensitive);
-    pattern.replace(QLatin1Char('H'), QLatin1Char('h'));
-    return pattern;
+    QString format;
+    QString literal;
+    const auto flush = [&] {
+        if (!literal.isEmpty())
+            format += QLatin1Char('"') + literal + QLatin1Char('"');
+        literal.clear();
+    };
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if ((c == QLatin1Char('A') || c == QLatin1Char('a')) && i + 1 < pattern.size()
+            && pattern.at(i + 1).toLower() == QLatin1Char('p')) {
+            flush();
+            format += QStringLiteral("AM/PM");
+            ++i;
+        } else if (c == QLatin1Char('H') || c == QLatin1Char('h') || c == QLatin1Char('m') || c == QLatin1Char('s')) {
+            flush();
+            format += c.toLower();
+        } else if (c == QLatin1Char(':') || c == QLatin1Char(' ')) {
+            flush();
+            format += c;
+        } else if (c == QLatin1Char('\'')) {
+            for (++i; i < pattern.size() && pattern.at(i) != QLatin1Char('\''); ++i)
+                literal += pattern.at(i);
+        } else if (c != QLatin1Char('"')) {
+            literal += c;
+        }
+    }
+    flush();
+    return format;
 }
 
 // A time of day in one of the user's time patterns (with or without its seconds) or in the 24-hour
-// and 12-hour forms a report prints, read back only when the pattern writes it so again.
+// and 12-hour forms a report prints, in the locale's digits and words, read back only when the
+// pattern writes it so again.
 std::optional<std::pair<QTime, QString>> xlsxTime(const QString &text)
 {
-    if (!text.contains(QLatin1Char(':')))
+    if (text.size() > 40 || std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
         return std::nullopt;
     QStringList patterns;
-    for (const QString &pattern : LocalePatterns::current().timePatterns()) {
-        const QString qt = Module3::toQtFormat(pattern);
-        patterns << qt << QString(qt).remove(QLatin1String(":ss"));
-    }
+    for (const QString &pattern : LocalePatterns::current().timePatterns())
+        patterns << Module3::toQtFormat(pattern) << Module3::toQtFormat(Module3::withoutSeconds(pattern));
     patterns << QStringLiteral("H:mm") << QStringLiteral("HH:mm") << QStringLiteral("h:mm AP") << QStringLiteral("h:mm ap");
+    const QLocale user;
     for (const QString &pattern : std::as_const(patterns)) {
-        const QTime time = QTime::fromString(text, pattern);
-        if (time.isValid() && time.toString(pattern) == text)
+        const QTime time = user.toTime(text, pattern);
+        if (time.isValid() && user.toString(time, pattern) == text)
             return std::make_pair(time, xlsxTimeFormat(pattern));
     }
     return std::nullopt;
 }
 
-// The number format of a figure's cell: an amount in the locale's currency format (cents shown,
+// The number format of a figure's cell: an amount in the locale's currency format (its minor unit shown,
 // the stored value kept whole in the cell); a number as the report shows it, grouped when the
 // text is, with the decimals the text shows.
 QString xlsxFigureFormat(const Layout::Fragment &figure, const QLocale &locale)

@@ -78,7 +78,7 @@ BoundQuery dependentListQuery(const QString &valueSql, const QList<ListChoice> &
 BoundQuery partyListQuery(const PartyListOptions &options)
 {
     BoundQuery query;
-    query.sql = QStringLiteral("SELECT PartyID, PartyName || ' - ' || IIF([Date] IS NULL, '(No Date)', Format([Date], ?)) "
+    query.sql = QStringLiteral("SELECT PartyID, PartyName || ' - ' || IIF([Date] IS NULL, '(No Date)', LocaleDigits(Format([Date], ?))) "
                                "AS EventName, PartyName, Date FROM Parties "
                                "WHERE Parties.EventTypeID <> ? AND Parties.EventTypeID <> ? AND Parties.EventTypeID <> ? ");
     query.values << options.shortDatePattern << options.holidayCardTypeId << options.familyAndFriendsTypeId
