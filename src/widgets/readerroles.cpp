@@ -41,7 +41,9 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        state.pressed = button()->isDown();
+        // A button that stays down to show where the user is (the screen a navigation button
+        // opened) is told pressed while it stays down.
+        state.pressed = button()->isDown() || (button()->property(pushButtonProperty).toBool() && button()->isChecked());
         const bool checkBox = role() == QAccessible::CheckBox;
         state.checkable = checkBox;
         state.checked = checkBox && button()->isChecked();
@@ -209,6 +211,12 @@ void install()
 void readAsPushButton(QAbstractButton *button)
 {
     button->setProperty(pushButtonProperty, true);
+    QObject::connect(button, &QAbstractButton::toggled, button, [button] {
+        QAccessible::State down;
+        down.pressed = true;
+        QAccessibleStateChangeEvent told(button, down);
+        QAccessible::updateAccessibility(&told);
+    });
 }
 
 void tellKey(QAbstractButton *button, const QKeySequence &key)

@@ -18,8 +18,9 @@ namespace ReaderRoles {
 // enough, again is harmless. A label showing one link is heard as a link without being told.
 void install();
 
-// The button is heard as a push button that can be pressed, whether it shows itself down or not;
-// call before it shows.
+// The button is heard as a push button that can be pressed, whether it shows itself down or not,
+// and, where it stays down to show where the user is, told pressed while it does; call before it
+// shows.
 void readAsPushButton(QAbstractButton *button);
 
 // The key that uses the button, told as its shortcut; call before it shows.

@@ -52,6 +52,7 @@
 #include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
@@ -1077,6 +1078,34 @@ private slots:
         registerProgramScreens();
         f.window->abrMDI_ToolClick(QStringLiteral("btnEnvelopes"));
         QCOMPARE(nameOf(f.window->activeScreen()->findChild<QWidget *>(QStringLiteral("cmdColor(0)"))), QStringLiteral("Choose Color"));
+    }
+
+    // The navigation bar tells a reader which screen is open: its button is pressed, the others not.
+    void navigationBarTellsTheOpenScreen()
+    {
+        MailingFixture f;
+        registerProgramScreens();
+        frmMDI &window = *f.window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const char *opened : {"btnEvents", "btnRSVPs"}) {
+            QAbstractButton *navigation = nullptr;
+            for (QToolButton *button : window.findChildren<QToolButton *>(QString::fromLatin1(opened))) {
+                if (button->isCheckable())
+                    navigation = button;
+            }
+            QVERIFY2(navigation, opened);
+            navigation->click();
+            QCOMPARE(window.activeScreenName(), QString::fromLatin1(opened) == QLatin1String("btnEvents") ? QStringLiteral("frmEvents")
+                                                                                                          : QStringLiteral("frmRSVPs"));
+            QStringList pressed;
+            for (QToolButton *button : window.findChildren<QToolButton *>()) {
+                QAccessibleInterface *reader = button->isCheckable() ? QAccessible::queryAccessibleInterface(button) : nullptr;
+                if (reader && reader->role() == QAccessible::Button && reader->state().pressed)
+                    pressed << button->objectName();
+            }
+            QCOMPARE(pressed, QStringList{QString::fromLatin1(opened)});
+        }
     }
 
     // A label the user presses to do something is heard as a link, not as text.
