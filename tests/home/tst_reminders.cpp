@@ -1,5 +1,6 @@
 #include "homefixture.h"
 
+#include "home/model/history.h"
 #include "home/model/reminders.h"
 #include "platform/dberror.h"
 #include "platform/transaction.h"
@@ -296,6 +297,38 @@ private slots:
         }
         QVERIFY(failed);
         QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM Birthdays")), 0);
+    }
+
+    // The history's gift description is stored as typed in the year's row of that person or
+    // household only; the holiday cards' history has nothing to write.
+    void historyGiftDescriptionInItsOwnRow_data()
+    {
+        QTest::addColumn<qint32>("type");
+        QTest::addColumn<QString>("rows"); // the rows' table, key and date, as SELECT names them
+        QTest::newRow("birthday") << qint32(History::Birthdays) << "Birthdays WHERE GuestID = ? ORDER BY Birthday";
+        QTest::newRow("anniversary") << qint32(History::Anniversaries) << "Anniversaries WHERE GroupID = ? ORDER BY Anniversary";
+    }
+    void historyGiftDescriptionInItsOwnRow()
+    {
+        QFETCH(qint32, type);
+        QFETCH(QString, rows);
+        HomeDb db;
+        const bool birthdays = type == History::Birthdays;
+        const qint32 owner = birthdays ? db.bornOn(QDate(1970, 5, 3)) : db.marriedOn(QDate(2000, 5, 3));
+        const qint32 other = birthdays ? db.bornOn(QDate(1970, 5, 3), QStringLiteral("Ben")) : db.marriedOn(QDate(2000, 5, 3));
+        for (const qint32 id : {owner, other}) {
+            for (const int year : {2025, 2026})
+                birthdays ? db.birthdayRow(id, QDate(year, 5, 3)) : db.anniversaryRow(id, QDate(year, 5, 3));
+        }
+        QCOMPARE(History::save(db.c, type, owner, QDate(2025, 5, 3), QStringLiteral("Gift Description"), QStringLiteral(" Flowers ")),
+                 QVariant(QStringLiteral(" Flowers ")));
+        const QString sql = QStringLiteral("SELECT GiftDescription FROM ") + rows;
+        QCOMPARE(db.column(sql, {owner}), (QStringList{QStringLiteral(" Flowers "), QStringLiteral("<null>")}));
+        QCOMPARE(db.column(sql, {other}), (QStringList{QStringLiteral("<null>"), QStringLiteral("<null>")}));
+        QCOMPARE(History::load(db.c, type, owner, QString()).recordCount(), 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, History::save(db.c, History::HolidayCards, owner, QDate(2025, 5, 3),
+                                                        QStringLiteral("Gift Description"), QStringLiteral("x")));
+        QVERIFY_THROWS_EXCEPTION(DbError, History::save(db.c, type, owner, QDate(2025, 5, 3), QStringLiteral("Age"), 3));
     }
 };
 
