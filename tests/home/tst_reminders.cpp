@@ -1,5 +1,7 @@
 #include "homefixture.h"
 
+#include "app/model/currentcontext.h"
+#include "home/model/calendarmonth.h"
 #include "home/model/history.h"
 #include "home/model/reminders.h"
 #include "platform/dberror.h"
@@ -297,6 +299,37 @@ private slots:
         }
         QVERIFY(failed);
         QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM Birthdays")), 0);
+    }
+
+    // A kind's window is written to its own columns; a unit without a value keeps the stored one.
+    void windowWrittenToItsKindOnly()
+    {
+        HomeDb db;
+        const Reminders::Window birthdaysBefore = *Reminders::readWindow(db.c, Reminders::Birthdays);
+        const Reminders::Window tasksBefore = *Reminders::readWindow(db.c, Reminders::Tasks);
+        Reminders::writeWindow(db.c, Reminders::Anniversaries, 6, Reminders::Months, 2, std::nullopt);
+        const Reminders::Window before = *Reminders::readWindow(db.c, Reminders::Anniversaries);
+        QCOMPARE(before.upcomingNumber, 6);
+        QCOMPARE(before.upcomingInterval, qint32(Reminders::Months));
+        QCOMPARE(before.pastNumber, 2);
+        Reminders::writeWindow(db.c, Reminders::Anniversaries, 3, std::nullopt, 1, Reminders::Years);
+        const Reminders::Window after = *Reminders::readWindow(db.c, Reminders::Anniversaries);
+        QCOMPARE(after.upcomingInterval, qint32(Reminders::Months));
+        QCOMPARE(after.pastInterval, qint32(Reminders::Years));
+        QCOMPARE(after.upcomingNumber, 3);
+        QCOMPARE(Reminders::readWindow(db.c, Reminders::Birthdays)->upcomingNumber, birthdaysBefore.upcomingNumber);
+        QCOMPARE(Reminders::readWindow(db.c, Reminders::Tasks)->pastNumber, tasksBefore.pastNumber);
+        Reminders::writeWindow(db.c, 2, 9, std::nullopt, 9, std::nullopt); // no such kind: nothing written
+        QCOMPARE(Reminders::readWindow(db.c, Reminders::Anniversaries)->upcomingNumber, 3);
+    }
+
+    // Without a current event context the calendar takes the holiday-card type the database marks.
+    void calendarsHolidayCardTypeAsMarked()
+    {
+        HomeDb db;
+        QCOMPARE(CalendarMonth::holidayCardTypeId(db.c), 6);
+        db.c.execute(QStringLiteral("UPDATE EventTypes SET IsHolidayCard = CASE EventTypeID WHEN 13 THEN -1 ELSE 0 END"));
+        QCOMPARE(CalendarMonth::holidayCardTypeId(db.c), CurrentContext::instance() ? 6 : 13);
     }
 
     // The history's gift description is stored as typed in the year's row of that person or

@@ -80,6 +80,28 @@ std::optional<Window> readWindow(Connection &c, qint32 kind)
     return w;
 }
 
+void writeWindow(Connection &c, qint32 kind, qint32 upcomingNumber, std::optional<qint32> upcomingInterval, qint32 pastNumber,
+                 std::optional<qint32> pastInterval)
+{
+    // The column names are made only of the kind's fixed prefix.
+    const QString p = columnPrefix(kind);
+    if (p.isEmpty())
+        return;
+    QString sql = QStringLiteral("UPDATE DBInfo SET %1UpcomingNumber = ?").arg(p);
+    QVariantList values{upcomingNumber};
+    if (upcomingInterval) {
+        sql += QStringLiteral(", %1UpcomingInterval = ?").arg(p);
+        values << *upcomingInterval;
+    }
+    sql += QStringLiteral(", %1PastNumber = ?").arg(p);
+    values << pastNumber;
+    if (pastInterval) {
+        sql += QStringLiteral(", %1PastInterval = ?").arg(p);
+        values << *pastInterval;
+    }
+    c.execute(sql, values);
+}
+
 qint64 inDays(qint64 number, qint32 unit)
 {
     switch (unit) {

@@ -39,6 +39,11 @@ struct Window
 // The kind's window; nullopt for a kind that has none or when DBInfo has no row.
 std::optional<Window> readWindow(Connection &c, qint32 kind);
 
+// Writes the kind's four window columns in one statement; a unit without a value leaves its column
+// as it is. A kind without a window writes nothing. Throws DbError.
+void writeWindow(Connection &c, qint32 kind, qint32 upcomingNumber, std::optional<qint32> upcomingInterval, qint32 pastNumber,
+                 std::optional<qint32> pastInterval);
+
 // A number of units in days: days as they are, a month as 31 days, a year as 365, in 64 bits.
 qint64 inDays(qint64 number, qint32 unit);
 // "day"/"days", "month"/"months", "year"/"years", singular when the number is 1.
