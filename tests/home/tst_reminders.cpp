@@ -323,6 +323,41 @@ private slots:
         QCOMPARE(Reminders::readWindow(db.c, Reminders::Anniversaries)->upcomingNumber, 3);
     }
 
+    // The events panel: no card occasion or list, past ones (and undated ones) left out when asked,
+    // the days until each, by date or by name.
+    void upcomingEventsOfThePanel_data()
+    {
+        QTest::addColumn<bool>("hidePast");
+        QTest::addColumn<int>("sort");
+        QTest::addColumn<QStringList>("events"); // name/days until
+        QTest::newRow("all, by date") << false << 0 << QStringList{"Undated/", "Gala/-3", "Bar Mitzvah/10"};
+        QTest::newRow("all, by name") << false << 1 << QStringList{"Bar Mitzvah/10", "Gala/-3", "Undated/"};
+        QTest::newRow("past hidden") << true << 0 << QStringList{"Bar Mitzvah/10"};
+    }
+    void upcomingEventsOfThePanel()
+    {
+        QFETCH(bool, hidePast);
+        QFETCH(int, sort);
+        QFETCH(QStringList, events);
+        HomeDb db;
+        const QDateTime now = db.fixture.clock().now();
+        const auto add = [&db](qint32 type, const char *name, const QVariant &date) {
+            db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (?, ?, ?)"),
+                         {type, QLatin1String(name), date});
+        };
+        add(1, "Bar Mitzvah", QDateTime(db.today().addDays(10), QTime()));
+        add(9, "Gala", QDateTime(db.today().addDays(-3), QTime()));
+        add(9, "Undated", QVariant());
+        db.occasion(QStringLiteral("Cards"), QDateTime(db.today().addDays(5), QTime()));
+        const Reminders::SpecialTypes types{db.holidayCardTypeId(), 8, 7};
+        QStringList listed;
+        const Recordset rows = Reminders::upcomingEvents(db.c, now, types, hidePast, false, sort);
+        for (int row = 0; row < rows.recordCount(); ++row)
+            listed << rows.at(row, QStringLiteral("PartyName")).toString() + QLatin1Char('/')
+                          + rows.at(row, QStringLiteral("DaysUntil")).toString();
+        QCOMPARE(listed, events);
+    }
+
     // Without a current event context the calendar takes the holiday-card type the database marks.
     void calendarsHolidayCardTypeAsMarked()
     {

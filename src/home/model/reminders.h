@@ -12,6 +12,7 @@
 KELVORA_MODEL_API_BEGIN
 
 class Connection;
+class Recordset;
 
 // The home page's reminders without a window: the reminder windows of DBInfo, the next-occurrence
 // pass, the four counters, the panels' statements, the report criteria and the panels' edits.
@@ -79,6 +80,11 @@ struct SpecialTypes
     qint32 familyAndFriends = 0;
     qint32 greetingCard = 0;
 };
+
+// The home page's events panel: every event but the three special types (HonorGuestIDs, PartyID,
+// PartyName, GivenBy, Date, Time, EndTime, DaysUntil from now), past ones left out when hidePast is
+// true, grouped and sorted as the events list's order clause says. Throws DbError.
+Recordset upcomingEvents(Connection &c, const QDateTime &now, const SpecialTypes &types, bool hidePast, bool group, qint32 sort);
 
 // The four counter texts (lines joined by CR LF).
 struct Counts
