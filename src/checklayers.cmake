@@ -1,6 +1,6 @@
 # Checks every include of the program's sources against the table of layers (layers.cmake): a file
-# includes only files of its own part and of the parts below it that its part uses, and a model part
-# includes no widget header. Run by the build before it compiles:
+# includes only files of its own part and of the parts below it that its part uses, a model part
+# includes no widget header, and a screen holds no SQL statement. Run by the build before it compiles:
 #   cmake -DSOURCE_DIR=<src> -DWIDGET_HEADERS=<file> -DSTAMP=<file> -P checklayers.cmake
 # WIDGET_HEADERS lists the names of the Qt Widgets and Qt Print Support headers, one a line. Every
 # fault is reported as "<file>:<line>: error: <rule>"; with any, the check (and the build) fails.
@@ -108,6 +108,27 @@ foreach(part IN LISTS KELVORA_PARTS)
   endforeach()
 endforeach()
 
+# A screen holds no SQL: every statement is a store function of its subsystem's model (a model
+# folder, or a model part below the screens), where it is tested without a window. A statement is
+# told by a text literal that begins with one.
+set(sql_statement_start "\"[ \t]*(SELECT|INSERT[ \t]+(OR[ \t]+[A-Z]+[ \t]+)?INTO|UPDATE[ \t]+[][A-Za-z_0-9%]+[ \t]+SET|DELETE[ \t]+FROM|REPLACE[ \t]+INTO|WITH[ \t]+(RECURSIVE[ \t]+)?[A-Za-z_]+[ \t]+AS|PRAGMA|(CREATE|DROP)[ \t]+(TEMP[ \t]+|TEMPORARY[ \t]+)?(TABLE|INDEX|TRIGGER|VIEW)|ALTER[ \t]+TABLE)[ \t\"]")
+foreach(part IN LISTS KELVORA_PARTS)
+  if(NOT KELVORA_PART_${part}_KIND STREQUAL "SCREENS")
+    continue()
+  endif()
+  foreach(file IN LISTS files_of_${part})
+    file(STRINGS ${SOURCE_DIR}/${file} statements REGEX "${sql_statement_start}")
+    if(statements)
+      list(GET statements 0 first)
+      string(REGEX MATCH "${sql_statement_start}" statement "${first}")
+      line_of(${file} "${statement}" line)
+      string(CONCAT fault "src/${file}:${line}: error: a screen holds an SQL statement in layer ${part} (statements are "
+                          "store functions of the subsystem's model, tested without a window)")
+      list(APPEND faults "${fault}")
+    endif()
+  endforeach()
+endforeach()
+
 # A header of the model library declares its interface between the marks of platform/modelapi.h, a
 # header of the screens library between those of widgets/screensapi.h: each library hides every
 # other symbol, so a header without them links in its library itself and fails in the libraries,
@@ -141,6 +162,6 @@ if(faults)
   foreach(fault IN LISTS faults)
     message(NOTICE "${fault}")
   endforeach()
-  message(FATAL_ERROR "An include crosses the layers of the sources (see above).")
+  message(FATAL_ERROR "A source crosses the layers of the sources (see above).")
 endif()
 file(TOUCH ${STAMP})

@@ -12,6 +12,7 @@
 #include "app/model/windowplacement.h"
 #include "app/module1_web.h"
 #include "names/czeffunctions.h"
+#include "names/households.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -1196,12 +1197,7 @@ void frmMDI::loadWithDatabase()
         QList<qint32> households;
         {
             CDBConnection db;
-            const Recordset rows = db.DBConnection().query(
-                QStringLiteral("SELECT GroupID FROM GroupIDs WHERE GroupID NOT IN "
-                               "(SELECT GroupID FROM PartyDetails WHERE PartyID = ?)"),
-                {FamilyAndFriendsPartyID()});
-            for (const QVariantList &row : rows.rows())
-                households << row.at(0).toInt();
+            households = Households::notOnFamilyAndFriends(db.DBConnection(), FamilyAndFriendsPartyID());
         }
         CZefFunctions names(*this);
         // The second paper's names would fail alike after a failure (a full disk).

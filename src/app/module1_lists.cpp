@@ -2,6 +2,7 @@
 
 #include "app/model/appsettings.h"
 #include "app/model/currentcontext.h"
+#include "app/model/eventpicker.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
@@ -258,35 +259,25 @@ void FillEventCombo(QComboBox *combo, ListKind kind, EventFilter filter)
     CDBConnection db;
     Connection &connection = db.DBConnection();
 
-    const bool hidePast = kind == ListKind::Events ? AppSettings::hidePastEvents() : AppSettings::hidePastHolidays();
-    const qint32 sort = kind == ListKind::Events ? AppSettings::sortEvents() : AppSettings::sortHolidays();
-    const QString order = sort != 0 ? QStringLiteral("ORDER BY PartyName ASC, Date ASC")
-                                    : QStringLiteral("ORDER BY Date ASC, PartyName ASC");
-
-    QString sql = QStringLiteral("SELECT PartyID, PartyName, [Date] FROM Parties ");
-    QVariantList values;
-    if (kind == ListKind::Events) {
-        sql += QStringLiteral("WHERE Parties.EventTypeID <> ? AND Parties.EventTypeID <> ? AND Parties.EventTypeID <> ? ");
-        values << context->HolidayCardEventTypeID() << context->FamilyAndFriendsEventTypeID()
-               << context->GreetingCardEventTypeID();
-    } else {
-        sql += QStringLiteral("WHERE Parties.EventTypeID = ? ");
-        values << context->HolidayCardEventTypeID();
+    EventPicker::Listing listing;
+    listing.events = kind == ListKind::Events;
+    listing.holidayCardType = context->HolidayCardEventTypeID();
+    if (listing.events) {
+        listing.familyAndFriendsType = context->FamilyAndFriendsEventTypeID();
+        listing.greetingCardType = context->GreetingCardEventTypeID();
     }
-    if (hidePast) {
-        // The program's own local now, never the engine's.
-        sql += QStringLiteral("AND ([Date] >= ? OR [Date] IS NULL) ");
-        values << Clock::current().now();
-    }
+    // The program's own local now, never the engine's.
+    if (listing.events ? AppSettings::hidePastEvents() : AppSettings::hidePastHolidays())
+        listing.from = Clock::current().now();
     if (filter == EventTracking::Invitations)
-        sql += QStringLiteral("AND TrackInvitations = -1 ");
+        listing.tracked = EventPicker::Tracked::Invitations;
     else if (filter == EventTracking::Budget)
-        sql += QStringLiteral("AND TrackBudget = -1 ");
+        listing.tracked = EventPicker::Tracked::Budget;
     else if (filter == EventTracking::Gifts)
-        sql += QStringLiteral("AND TrackGifts = -1 ");
-    sql += order;
+        listing.tracked = EventPicker::Tracked::Gifts;
+    listing.byName = (listing.events ? AppSettings::sortEvents() : AppSettings::sortHolidays()) != 0;
 
-    const Recordset rows = connection.query(sql, values);
+    const Recordset rows = EventPicker::entries(connection, listing);
 
     combo->clear();
     int remembered = 0;

@@ -61,8 +61,7 @@ QString databaseFileName()
 QString readDatabaseVersion(Connection &connection)
 {
     try {
-        const Recordset rows = connection.query(QStringLiteral("SELECT DatabaseVersion from DBINFO"));
-        return rows.value(0).toString();
+        return DataVersion::recordedText(connection);
     } catch (const DbError &error) {
         // No settings table or row: not a database of this program, as far as the user can tell.
         if (error.kind() == DbError::Kind::Busy)

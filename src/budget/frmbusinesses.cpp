@@ -684,7 +684,8 @@ void frmBusinesses::deleteJournalEntry()
         return;
     try {
         BusinessesStore::deleteJournalEntry(connection(), m_journal->field(current.row(), JournalEntryID).toInt());
-    } catch (const DbError &) {
+    } catch (const DbError &error) {
+        BusinessDetails::reportUnexpected(error); // the entry stays, and is still shown
         return;
     }
     RefreshJournal(mlngBusinessID);

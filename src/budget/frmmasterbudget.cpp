@@ -14,7 +14,6 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
-#include "platform/transaction.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/gridcolumns.h"
 #include "widgets/notices.h"
@@ -32,17 +31,6 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-std::optional<Money> masterBudgetAmount(const QVariant &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    return Money::fromTenThousandths(value.toLongLong());
-}
-
-} // namespace
 
 frmMasterBudget::frmMasterBudget(QWidget *parent) : BudgetScreen(QStringLiteral("frmMasterBudget"), parent)
 {
@@ -149,20 +137,7 @@ void frmMasterBudget::RefreshBudget(qint32 PartyID)
     try {
         BusyCursor busy;
         CDBConnection db;
-        const Recordset categories = db.DBConnection().query(
-            QStringLiteral("SELECT CategoryID, VendorRequired, Category, Budget, Actual, PaymentsMade, "
-                           "Actual - PaymentsMade AS BalanceDue, Actual - Budget AS OverUnder "
-                           "FROM ExpenseCategories WHERE PartyID = ? ORDER BY Category COLLATE USERLOCALE, CategoryID"),
-            {PartyID});
-        for (const QVariantList &r : categories.rows()) {
-            MasterBudgetModel::Row row;
-            row.categoryId = r.at(0).toInt();
-            row.vendorRequired = r.at(1).toInt() != 0;
-            row.category = r.at(2).toString();
-            for (int i = 0; i < 5; ++i)
-                row.amounts[i] = masterBudgetAmount(r.at(3 + i));
-            rows << row;
-        }
+        rows = MasterBudgetModel::readCategories(db.DBConnection(), PartyID);
     } catch (const DbError &error) {
         Notices::tellFailure(BudgetModel::errorDescription(error), Prompts::Icon::None);
     }
@@ -268,10 +243,7 @@ void frmMasterBudget::RemoveCategoryRow()
         next = m_model->categories().at(row == count - 1 ? row - 1 : row + 1).categoryId;
     try {
         CDBConnection db;
-        Connection &c = db.DBConnection();
-        Transaction transaction(c);
-        c.execute(QStringLiteral("DELETE FROM ExpenseCategories WHERE CategoryID = ?"), {categoryId});
-        transaction.commit();
+        MasterBudgetModel::deleteCategory(db.DBConnection(), categoryId);
     } catch (const DbError &error) {
         Notices::tellFailure(QStringLiteral("The expense category could not be deleted.  ")
                                  + BudgetModel::errorDescription(error),

@@ -7,6 +7,7 @@
 #include "budget/model/budgetmodel.h"
 #include "budget/frmadditems.h"
 #include "budget/model/quoteitemsmodel.h"
+#include "budget/model/quotestore.h"
 #include "budget/quoteitemsview.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
@@ -406,35 +407,25 @@ bool frmQuote::findWorksheet(qint32 businessAssignmentId)
 {
     Connection &c = mcnnQuote->DBConnection();
     if (mstrColKey.isEmpty()) {
-        const Recordset row = c.query(QStringLiteral("SELECT b.BusinessID, b.BusinessName, w.Selected, w.CategoryID FROM Businesses b "
-                                                     "JOIN BusinessPartyAssignments w ON b.BusinessID = w.BusinessID "
-                                                     "WHERE w.BusinessAssignmentID = ?"),
-                                      {businessAssignmentId});
-        if (!row.isEmpty() && row.at(0, 3).toInt() == mlngCategoryID) {
+        const std::optional<QuoteStore::VendorWorksheet> worksheet = QuoteStore::vendorWorksheet(c, businessAssignmentId);
+        if (worksheet && worksheet->categoryId == mlngCategoryID) {
             mlngBusinessAssignmentID = businessAssignmentId;
-            mstrBusinessName = row.at(0, 1).toString();
-            m_selectedVendor = row.at(0, 2).toInt() != 0;
+            mstrBusinessName = worksheet->businessName;
+            m_selectedVendor = worksheet->selected;
             mlngWorksheetType = WorksheetType::VendorQuote;
             return true;
         }
     } else if (mstrColKey == QLatin1String("Budget") || !mblnVendorRequired) {
         const bool budget = mstrColKey == QLatin1String("Budget");
         mlngWorksheetType = budget ? WorksheetType::Budget : WorksheetType::ActualCosts;
-        const QVariant id = c.scalar(QStringLiteral("SELECT BusinessAssignmentID FROM BusinessPartyAssignments "
-                                                    "WHERE CategoryID = ? AND WorksheetType = ? ORDER BY BusinessAssignmentID"),
-                                     {mlngCategoryID, qint32(mlngWorksheetType)});
-        if (id.isValid()) {
-            mlngBusinessAssignmentID = id.toInt();
+        if (const std::optional<qint32> id = QuoteStore::categoryWorksheet(c, mlngCategoryID, qint32(mlngWorksheetType))) {
+            mlngBusinessAssignmentID = *id;
             return true;
         }
     } else {
         mlngWorksheetType = WorksheetType::VendorQuote;
-        const Recordset row = c.query(QStringLiteral("SELECT w.BusinessAssignmentID, b.BusinessName FROM Businesses b "
-                                                     "JOIN BusinessPartyAssignments w ON b.BusinessID = w.BusinessID "
-                                                     "WHERE w.CategoryID = ? AND w.WorksheetType = ? AND w.Selected = -1 "
-                                                     "ORDER BY w.BusinessAssignmentID"),
-                                      {mlngCategoryID, WorksheetType::VendorQuote});
-        if (row.isEmpty()) {
+        const std::optional<QuoteStore::VendorWorksheet> worksheet = QuoteStore::selectedVendorWorksheet(c, mlngCategoryID);
+        if (!worksheet) {
             Notices::inform(QStringLiteral("You must first select a prefered event vendor for ") + mstrCategory
                                 + QStringLiteral(" before you can view the actual quote!  To do this, click on the Event "
                                                  "Vendors icon on the left and then select the event vendor that you will "
@@ -443,8 +434,8 @@ bool frmQuote::findWorksheet(qint32 businessAssignmentId)
             return false;
         }
         m_selectedVendor = true;
-        mlngBusinessAssignmentID = row.at(0, 0).toInt();
-        mstrBusinessName = row.at(0, 1).toString();
+        mlngBusinessAssignmentID = worksheet->businessAssignmentId;
+        mstrBusinessName = worksheet->businessName;
         return true;
     }
     Notices::inform(QStringLiteral("The worksheet of ") + mstrCategory
@@ -509,11 +500,7 @@ void frmQuote::LoadItems()
 
 void frmQuote::LoadQuoteHeader()
 {
-    const Recordset row = mcnnQuote->DBConnection().query(
-        QStringLiteral("SELECT DeliveryDate, DeliveryTime, DeliveryAddress, CancellationPolicy, Notes, Tax, Tip, "
-                       "Deposit, DepositDue, DepositPaid, Pay1, Pay1Due, Pay1Paid, Pay2, Pay2Due, Pay2Paid, "
-                       "Balance, BalanceDue, BalancePaid FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"),
-        {mlngBusinessAssignmentID});
+    const Recordset row = QuoteStore::header(mcnnQuote->DBConnection(), mlngBusinessAssignmentID);
     if (row.isEmpty())
         throw DbError(DbError::Kind::General, QStringLiteral("The worksheet of ") + mstrCategory + QStringLiteral(" could not be found."));
     dtmDeliveryDate->setDate(DbValue::toDate(row.value(QStringLiteral("DeliveryDate"))));
@@ -544,16 +531,7 @@ void frmQuote::LoadQuoteHeader()
 
 void frmQuote::rebuildPaidByList()
 {
-    const Recordset values = mcnnQuote->DBConnection().query(
-        QStringLiteral("SELECT DISTINCT e.PaidBy FROM ExpenseCategories c "
-                       "JOIN BusinessPartyAssignments w ON c.CategoryID = w.CategoryID "
-                       "JOIN ExpenseItems e ON w.BusinessAssignmentID = e.BusinessAssignmentID "
-                       "WHERE c.PartyID = ? AND e.PaidBy IS NOT NULL AND e.PaidBy <> '' ORDER BY e.PaidBy"),
-        {mlngPartyID});
-    QStringList list;
-    for (const QVariantList &value : values.rows())
-        list << value.at(0).toString();
-    m_itemsDelegate->setPaidByList(list);
+    m_itemsDelegate->setPaidByList(QuoteStore::paidByValues(mcnnQuote->DBConnection(), mlngPartyID));
 }
 
 void frmQuote::setMoneyField(QLineEdit *field, Money value)
@@ -687,9 +665,7 @@ bool frmQuote::saveColumn(const char *column, const QVariant &value)
     if (!m_transaction.isOpen())
         return true;
     try {
-        mcnnQuote->DBConnection().execute(
-            QStringLiteral("UPDATE BusinessPartyAssignments SET %1 = ? WHERE BusinessAssignmentID = ?").arg(QLatin1String(column)),
-            {value, mlngBusinessAssignmentID});
+        QuoteStore::saveHeaderColumn(mcnnQuote->DBConnection(), mlngBusinessAssignmentID, column, value);
     } catch (const DbError &error) {
         Notices::tellFailure(QStringLiteral("Error: ") + BudgetModel::errorDescription(error), Prompts::Icon::Critical);
         if (error.endedTransaction())

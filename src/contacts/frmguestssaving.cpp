@@ -175,8 +175,7 @@ bool frmGuests::savePartnerName(int index)
                     p.GFName = p.GLName = QString();
             }
             p.GuestOf = false;
-            c.execute(QStringLiteral("UPDATE GuestNames SET GFName = ?, GLName = ?, GCName = ?, GuestOf = 0 WHERE GuestID = ?"),
-                      {p.GFName, p.GLName, p.GCName, p.GuestID});
+            GuestsStore::makePlaceholderReal(c, p);
         } else if (!m_partner) {
             Households::Person guest = placeholderFromScreen();
             guest.GuestID = GuestsStore::insertPerson(c, guest);

@@ -3,7 +3,6 @@
 #include "app/model/currentcontext.h"
 #include "events/model/eventerrors.h"
 #include "events/model/eventseeding.h"
-#include "names/households.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -143,20 +142,9 @@ bool frmAddEvent::load()
     try {
         CDBConnection db;
         Connection &c = db.DBConnection();
-        const Recordset children = c.query(QStringLiteral(
-            "SELECT GuestNames.GuestID, "
-            "trim(ifnull(GFName, '') || ' ' || ifnull(GLName, '') || ' ' || ifnull(GSuffix, '')) AS ChildName "
-            "FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
-            "WHERE GroupIDs.MyFamily = -1 AND GuestNames.Type = ? "
-            "ORDER BY GuestNames.Birthday ASC, GuestNames.GuestID"),
-            {Households::Child});
-        const Recordset ceremonies = c.query(QStringLiteral(
-            "SELECT EventTypeID, EventType FROM EventTypes WHERE IsMitzvahEvent = -1 ORDER BY EventType, EventTypeID"));
-        const Recordset others = c.query(
-            QStringLiteral("SELECT EventTypeID, EventType FROM EventTypes WHERE EventTypeID <> ? AND IsMitzvahEvent = 0 "
-                           "AND IsHolidayCard = 0 AND IsGreetingCard = 0 AND IsFamilyAndFriends = 0 "
-                           "ORDER BY EventType, EventTypeID"),
-            {context ? context->HolidayCardEventTypeID() : 0});
+        const Recordset children = EventSeeding::familyChildren(c);
+        const Recordset ceremonies = EventSeeding::ceremonyTypes(c);
+        const Recordset others = EventSeeding::otherEventTypes(c, context ? context->HolidayCardEventTypeID() : 0);
 
         lstChildren->clear();
         for (const Recordset::Row row : children.records()) {

@@ -40,13 +40,6 @@ frmMonthlyCalendar::IncludeFunction &calendarIncludeFunction()
     return function;
 }
 
-qint32 calendarHolidayCardTypeId(Connection &connection)
-{
-    if (CurrentContext *context = CurrentContext::instance())
-        return context->HolidayCardEventTypeID();
-    return connection.scalar(QStringLiteral("SELECT EventTypeID FROM EventTypes WHERE IsHolidayCard = -1")).toInt();
-}
-
 // A day cell's paragraphs: its text split at every kind of line break it may hold (the stored CR LF,
 // and the line separator that an item view puts in place of a line feed), without the empty one
 // after the last break.
@@ -284,7 +277,7 @@ void frmMonthlyCalendar::FillCalendar(const QDate &month, int filter)
         CDBConnection db;
         Connection &connection = db.DBConnection();
         m_model->addEntries(CalendarMonth::readEntries(connection, month, CalendarMonth::Show(filter), m_gridTimeFormat,
-                                                       calendarHolidayCardTypeId(connection)));
+                                                       CalendarMonth::holidayCardTypeId(connection)));
     } catch (const DbError &error) {
         Notices::tellFailure(error.description(), Prompts::Icon::Critical, Version::productNameText());
     }

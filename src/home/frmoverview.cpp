@@ -5,7 +5,6 @@
 #include "app/frmmdi.h"
 #include "events/eventsgrid.h"
 #include "events/model/eventsgridmodel.h"
-#include "events/model/eventslist.h"
 #include "events/frmevents.h"
 #include "home/frmchecklists.h"
 #include "home/frmhistory.h"
@@ -813,17 +812,8 @@ void frmOverview::LoadEvents()
         types.greetingCard = context->GreetingCardEventTypeID();
     }
     const QDateTime now = Clock::current().now();
-    QString sql = QStringLiteral("SELECT Parties.HonorGuestIDs, Parties.PartyID, Parties.PartyName, Parties.GivenBy, Parties.Date, "
-                                 "Parties.Time, Parties.EndTime, DateDiff('d', ?, Parties.Date) AS DaysUntil FROM Parties "
-                                 "WHERE Parties.EventTypeID <> ? AND Parties.EventTypeID <> ? AND Parties.EventTypeID <> ? ");
-    QVariantList values{now, types.holidayCard, types.familyAndFriends, types.greetingCard};
-    if (hidePast) {
-        sql += QStringLiteral("AND Parties.Date >= ? ");
-        values << now;
-    }
-    sql += EventsList::orderClause(group, sort);
     CDBConnection events;
-    const Recordset rows = events.DBConnection().query(sql, values);
+    const Recordset rows = Reminders::upcomingEvents(events.DBConnection(), now, types, hidePast, group, sort);
     Module1::FillEventsGrid(grdEvents, rows, events.DBConnection(), 0, dateFormat(), gridTimeFormat());
     const int count = overviewOutlineRows(*m_eventsModel);
     setPanelCaption(szrUpEvents, overviewCaption("Upcoming Events (", count));

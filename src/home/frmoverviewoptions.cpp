@@ -52,28 +52,6 @@ QString GetIntervalName(qint32 code)
     }
 }
 
-void write(qint32 kind, qint32 upcomingNumber, std::optional<qint32> upcomingInterval, qint32 pastNumber,
-           std::optional<qint32> pastInterval)
-{
-    const QString p = Reminders::columnPrefix(kind);
-    if (p.isEmpty())
-        return;
-    QString sql = QStringLiteral("UPDATE DBInfo SET %1UpcomingNumber = ?").arg(p);
-    QVariantList values{upcomingNumber};
-    if (upcomingInterval) {
-        sql += QStringLiteral(", %1UpcomingInterval = ?").arg(p);
-        values << *upcomingInterval;
-    }
-    sql += QStringLiteral(", %1PastNumber = ?").arg(p);
-    values << pastNumber;
-    if (pastInterval) {
-        sql += QStringLiteral(", %1PastInterval = ?").arg(p);
-        values << *pastInterval;
-    }
-    CDBConnection db;
-    db.DBConnection().execute(sql, values);
-}
-
 } // namespace OverviewOptions
 
 frmOverviewOptions::frmOverviewOptions(QWidget *parent) : QDialog(parent)
@@ -174,7 +152,9 @@ void frmOverviewOptions::okClicked()
         return combo->currentData().toInt();
     };
     try {
-        OverviewOptions::write(m_kind, lngNumber[0]->value(), unitOf(cboInterval[0]), lngNumber[1]->value(), unitOf(cboInterval[1]));
+        CDBConnection db;
+        Reminders::writeWindow(db.DBConnection(), m_kind, lngNumber[0]->value(), unitOf(cboInterval[0]), lngNumber[1]->value(),
+                               unitOf(cboInterval[1]));
     } catch (const DbError &error) {
         Notices::tellFailure(error.description(), Prompts::Icon::Critical);
         return;

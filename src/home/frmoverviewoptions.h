@@ -5,7 +5,6 @@
 #include <QDialog>
 
 #include <functional>
-#include <optional>
 
 KELVORA_SCREENS_API_BEGIN
 
@@ -21,10 +20,6 @@ namespace OverviewOptions {
 QString kindWord(qint32 kind);
 // A unit code as the unit lists name it: 0 and 1 "Day(s)", 2 "Month(s)", 4 "Year(s)", else empty.
 QString GetIntervalName(qint32 code);
-// Writes the kind's four window columns in one statement; a unit without a value leaves its column
-// as it is. Throws DbError.
-void write(qint32 kind, qint32 upcomingNumber, std::optional<qint32> upcomingInterval, qint32 pastNumber,
-           std::optional<qint32> pastInterval);
 
 } // namespace OverviewOptions
 

@@ -546,8 +546,14 @@ void frmRSVPs::recomputeTotals()
             AttendanceChanges::markComputed(c, key);
             marked = true;
         }
-    } catch (const DbError &) {
-        // Without a mark the totals are read every time, as they always may be.
+    } catch (const DbError &error) {
+        // Without a mark the totals are read every time, as they always may be. But a failure that
+        // ended the session's transaction lost the changes made in it before, though the
+        // connection has begun it again: that is told.
+        if (error.endedTransaction()) {
+            reportFailure(error);
+            return;
+        }
     }
     m_knownTotals.remove(key);
     QList<qint32> counts;

@@ -43,6 +43,17 @@ std::optional<Household> readHousehold(Connection &connection, qint32 groupId)
     return h;
 }
 
+QList<qint32> notOnFamilyAndFriends(Connection &connection, qint32 familyAndFriendsPartyId)
+{
+    const Recordset rows = connection.query(QStringLiteral("SELECT GroupID FROM GroupIDs WHERE GroupID NOT IN "
+                                                           "(SELECT GroupID FROM PartyDetails WHERE PartyID = ?)"),
+                                            {familyAndFriendsPartyId});
+    QList<qint32> households;
+    for (const QVariantList &row : rows.rows())
+        households << row.at(0).toInt();
+    return households;
+}
+
 QList<Person> readPeople(Connection &connection, qint32 groupId)
 {
     const Recordset rs = connection.query(QStringLiteral(

@@ -65,6 +65,8 @@ struct Person
 std::optional<Household> readHousehold(Connection &connection, qint32 groupId);
 // Its people: primary person, significant other (or placeholder), then the children oldest first.
 QList<Person> readPeople(Connection &connection, qint32 groupId);
+// The households that the family-and-friends list (that party's households) does not hold yet.
+QList<qint32> notOnFamilyAndFriends(Connection &connection, qint32 familyAndFriendsPartyId);
 
 // The "Guest Of" placeholder of a household whose primary person has these (trimmed) name parts:
 // "Guest Of Mr. David", last name "Cohen Jr.", casual name "Guest".

@@ -10,6 +10,7 @@
 #include "report_ui/printdialogs.h"
 #include "reportdoc/renderer.h"
 #include "stationery/richtextcontrol.h"
+#include "stationery/model/printedstationery.h"
 #include "stationery/model/richtextdocument.h"
 #include "stationery/model/stationeryscreenstore.h"
 #include "widgets/notices.h"
@@ -434,12 +435,9 @@ void frmPrintPreview::printDocument()
     QString name;
     try {
         CDBConnection db;
-        const Recordset setup = db.DBConnection().query(
-            QStringLiteral("SELECT Orientation, DocumentName FROM StationerySetup WHERE StationeryID = ?"), {m_stationeryId});
-        if (!setup.isEmpty()) {
-            orientation = setup.at(0, QStringLiteral("Orientation")).toInt();
-            name = setup.at(0, QStringLiteral("DocumentName")).toString();
-        }
+        const StationeryPrinting::JobSetup setup = StationeryPrinting::jobSetup(db.DBConnection(), m_stationeryId);
+        orientation = setup.orientation;
+        name = setup.title;
     } catch (const std::exception &) {
         orientation = 1; // the dialog then offers portrait, the job goes untitled
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mailing/model/mailingtext.h"
+#include "stationery/model/printedstationery.h"
 #include "widgets/screensapi.h"
 
 #include <QString>
@@ -12,7 +12,6 @@ KELVORA_SCREENS_API_BEGIN
 
 class Connection;
 class QWidget;
-class Recordset;
 class RichTextDocument;
 class frmPreview;
 
@@ -20,26 +19,6 @@ class frmPreview;
 // document's card sheet, shown in the report preview window; any other document in the stationery
 // print preview, merged with its ticked names when it holds merge fields.
 namespace StationeryPrinting {
-
-// The document's row as printing reads it.
-struct PrintedDocument
-{
-    qint32 stationeryId = 0;
-    QVariant multiplePerPage;
-    QString text;
-    QVariant labelId;
-};
-PrintedDocument printedDocument(Connection &connection, qint32 stationeryId);
-
-// The card sheet (label definition) of the document; throws std::runtime_error when the document
-// names none that exists.
-Recordset cardSheet(Connection &connection, const QVariant &labelId);
-
-// What the report way sets on the report by name, in order (the sheet's orientation goes on the
-// report's printer).
-// recipients is the query of the rows that print (empty: every ticked row of the set-up).
-MailingText::Properties reportProperties(const PrintedDocument &document, const QString &connectionString,
-                                         const Recordset &sheet, const QString &recipients = QString());
 
 // How the report preview window is shown: modally unless a test replaces it.
 using PreviewShow = std::function<void(frmPreview &)>;

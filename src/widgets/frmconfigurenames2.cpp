@@ -2,10 +2,9 @@
 
 #include "names/namebuilder.h"
 #include "names/nameconfig.h"
+#include "names/nameowners.h"
 #include "platform/cdbconnection.h"
-#include "platform/connection.h"
 #include "platform/dberror.h"
-#include "platform/dbvalue.h"
 #include "platform/prompts.h"
 #include "widgets/notices.h"
 #include "widgets/readernames.h"
@@ -24,8 +23,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <optional>
-
 void MouseUpCheckBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QCheckBox::mouseReleaseEvent(event);
@@ -33,38 +30,6 @@ void MouseUpCheckBox::mouseReleaseEvent(QMouseEvent *event)
 }
 
 namespace {
-
-// Where an owner keeps its configuration.
-struct OwnerRow
-{
-    QString table;
-    QString configColumn;
-    QString keyColumn; // empty for the one DBInfo row
-};
-
-std::optional<OwnerRow> ownerRow(NameOwner paperType, PartyNameForms::PartyNameForm form)
-{
-    switch (paperType) {
-    case NameOwner::Envelope: return OwnerRow{QStringLiteral("EnvelopeSetup"), QStringLiteral("LabelConfiguration"), QStringLiteral("EnvelopeID")};
-    case NameOwner::Label: return OwnerRow{QStringLiteral("LabelSetup"), QStringLiteral("LabelConfiguration"), QStringLiteral("LabelSetupID")};
-    case NameOwner::Stationery: return OwnerRow{QStringLiteral("StationerySetup"), QStringLiteral("LabelConfiguration"), QStringLiteral("StationeryID")};
-    case NameOwner::Party:
-        return OwnerRow{QStringLiteral("Parties"),
-                        form == PartyNameForms::Formal ? QStringLiteral("LabelConfiguration1") : QStringLiteral("LabelConfiguration2"),
-                        QStringLiteral("PartyID")};
-    case NameOwner::Database: return OwnerRow{QStringLiteral("DBInfo"), QStringLiteral("LabelConfig"), QString()};
-    default: break;
-    }
-    return std::nullopt;
-}
-
-OwnerRow requireOwnerRow(NameOwner paperType, PartyNameForms::PartyNameForm form)
-{
-    const auto row = ownerRow(paperType, form);
-    if (!row)
-        throw DbError(DbError::Kind::General, QStringLiteral("Unknown name owner code %1").arg(qint32(paperType)));
-    return *row;
-}
 
 QFrame *panel(const QString &name, QWidget *parent)
 {
@@ -295,22 +260,11 @@ void frmConfigureNames2::load(qint32 PaperID, NameOwner PaperType, PartyNameForm
     m_paperType = PaperType;
     m_formalCasual = FormalCasual;
     m_db = std::make_unique<CDBConnection>();
-    const OwnerRow owner = requireOwnerRow(PaperType, FormalCasual);
-    QString sql = QStringLiteral("SELECT ") + owner.configColumn
-        + QStringLiteral(" AS LabelConfiguration, Separator, ShowChildNamesAs FROM ") + owner.table;
-    QVariantList params;
-    if (!owner.keyColumn.isEmpty()) {
-        sql += QStringLiteral(" WHERE ") + owner.keyColumn + QStringLiteral(" = ?");
-        params << PaperID;
-    }
-    const Recordset rs = m_db->DBConnection().query(sql, params);
-    if (rs.isEmpty())
-        throw DbError(DbError::Kind::General, QStringLiteral("No current record (%1 %2)").arg(owner.table).arg(PaperID));
-
+    const NameOwners::Stored stored = NameOwners::read(m_db->DBConnection(), PaperType, FormalCasual, PaperID);
     formLoad();
-    txtSeperator->setText(DbValue::toText(rs.at(0, 1)));
-    txtChildren->setText(DbValue::toText(rs.at(0, 2)));
-    ShowConfiguration(rs.at(0, 0).toInt());
+    txtSeperator->setText(stored.separator);
+    txtChildren->setText(stored.childrenFormat);
+    ShowConfiguration(stored.options);
 }
 
 void frmConfigureNames2::formLoad()
@@ -377,19 +331,12 @@ qint32 frmConfigureNames2::configuration() const
 
 void frmConfigureNames2::okClicked()
 {
-    const OwnerRow owner = requireOwnerRow(m_paperType, m_formalCasual);
-    QString sql = QStringLiteral("UPDATE ") + owner.table + QStringLiteral(" SET ") + owner.configColumn
-        + QStringLiteral(" = ?, Separator = ?, ShowChildNamesAs = ?");
-    QVariantList params{configuration(), NameBuilder::trimBlanks(txtSeperator->text()),
-                        NameBuilder::trimBlanks(txtChildren->text())};
-    if (!owner.keyColumn.isEmpty()) {
-        sql += QStringLiteral(" WHERE ") + owner.keyColumn + QStringLiteral(" = ?");
-        params << m_paperId;
-    }
+    const NameOwners::Stored stored{configuration(), NameBuilder::trimBlanks(txtSeperator->text()),
+                                    NameBuilder::trimBlanks(txtChildren->text())};
     try {
         if (!m_db)
             m_db = std::make_unique<CDBConnection>();
-        m_db->DBConnection().execute(sql, params);
+        NameOwners::write(m_db->DBConnection(), m_paperType, m_formalCasual, m_paperId, stored);
     } catch (const DbError &error) {
         // The row keeps its previous values; the user may try again or cancel.
         Notices::tellFailure(error.numberedText(), Prompts::Icon::Warning);

@@ -1,4 +1,5 @@
 #include "app/model/currentcontext.h"
+#include "app/model/eventpicker.h"
 #include "app/formattedscreen.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -47,6 +48,63 @@ class ContextTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // An event picker lists the events of the tracking asked for (or the card lists), past ones
+    // left out when asked, undated ones kept (first by date), in the order asked.
+    void eventPickerEntries_data()
+    {
+        QTest::addColumn<bool>("events");
+        QTest::addColumn<bool>("hidePast");
+        QTest::addColumn<int>("tracked");
+        QTest::addColumn<bool>("byName");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("events by date") << true << false << int(EventPicker::Tracked::Any) << false
+                                        << QStringList{"Undated", "Zoo Trip", "Gala", "Bar Mitzvah"};
+        QTest::newRow("events by name") << true << false << int(EventPicker::Tracked::Any) << true
+                                        << QStringList{"Bar Mitzvah", "Gala", "Undated", "Zoo Trip"};
+        QTest::newRow("past hidden") << true << true << int(EventPicker::Tracked::Any) << false
+                                     << QStringList{"Undated", "Bar Mitzvah"};
+        QTest::newRow("tracking the budget") << true << false << int(EventPicker::Tracked::Budget) << false
+                                             << QStringList{"Undated", "Gala"};
+        QTest::newRow("tracking gifts") << true << false << int(EventPicker::Tracked::Gifts) << false << QStringList{"Bar Mitzvah"};
+        QTest::newRow("card lists") << false << false << int(EventPicker::Tracked::Any) << false << QStringList{"Cards 2025"};
+    }
+    void eventPickerEntries()
+    {
+        QFETCH(bool, events);
+        QFETCH(bool, hidePast);
+        QFETCH(int, tracked);
+        QFETCH(bool, byName);
+        QFETCH(QStringList, names);
+        TestDatabase fixture;
+        CurrentContext context;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        const auto add = [&c](qint32 type, const char *name, const QVariant &date, bool budget, bool gifts) {
+            c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date], TrackBudget, TrackGifts) VALUES (?, ?, ?, ?, ?)"),
+                      {type, QLatin1String(name), date, budget ? -1 : 0, gifts ? -1 : 0});
+        };
+        const QDateTime now = fixture.clock().now();
+        add(1, "Bar Mitzvah", now.addDays(30), false, true);
+        add(9, "Gala", now.addDays(-30), true, false);
+        add(13, "Zoo Trip", now.addDays(-60), false, false);
+        add(9, "Undated", QVariant(), true, false);
+        add(context.HolidayCardEventTypeID(), "Cards 2025", now.addDays(-400), false, false);
+        EventPicker::Listing listing;
+        listing.events = events;
+        listing.holidayCardType = context.HolidayCardEventTypeID();
+        listing.familyAndFriendsType = context.FamilyAndFriendsEventTypeID();
+        listing.greetingCardType = context.GreetingCardEventTypeID();
+        if (hidePast)
+            listing.from = now;
+        listing.tracked = EventPicker::Tracked(tracked);
+        listing.byName = byName;
+        QStringList listed;
+        const Recordset rows = EventPicker::entries(c, listing);
+        for (int row = 0; row < rows.recordCount(); ++row)
+            listed << rows.at(row, QStringLiteral("PartyName")).toString();
+        QCOMPARE(listed, names);
+    }
+
     void lookUps_data()
     {
         QTest::addColumn<LookUp>("lookUp");

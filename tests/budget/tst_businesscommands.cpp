@@ -199,13 +199,28 @@ private slots:
         QVERIFY(!f.control("lblDelete(1)")->isEnabled());
     }
 
-    void aContactThatCannotBeDeletedIsTold()
+    // A row the database refuses to delete stays, and the user is told.
+    void aRowThatCannotBeDeletedIsTold_data()
     {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("add");    // the link that adds the row first; empty: the fixture's row
+        QTest::addColumn<QByteArray>("remove"); // the link that deletes it
+        QTest::newRow("contact") << "BusinessContacts" << QByteArray() << QByteArray("lblDelete(1)");
+        QTest::newRow("journal entry") << "BusinessJournal" << QByteArray("lblAdd(3)") << QByteArray("lblDelete(3)");
+    }
+    void aRowThatCannotBeDeletedIsTold()
+    {
+        QFETCH(QString, table);
+        QFETCH(QByteArray, add);
+        QFETCH(QByteArray, remove);
         CommandsScreen f;
-        f.t.c.execute(QStringLiteral("CREATE TRIGGER keepContacts BEFORE DELETE ON BusinessContacts BEGIN SELECT RAISE(ABORT, 'kept'); END"));
-        f.click("lblDelete(1)");
-        QCOMPARE(f.t.count(QStringLiteral("SELECT count(*) FROM BusinessContacts")), 1);
-        QCOMPARE(f.screen->contactsModel().rowCount(), 1);
+        if (!add.isEmpty())
+            f.click(add.constData());
+        f.t.c.execute(QStringLiteral("CREATE TRIGGER keepRows BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'kept'); END").arg(table));
+        f.click(remove.constData());
+        QCOMPARE(f.t.count(QStringLiteral("SELECT count(*) FROM %1").arg(table)), 1);
+        const BusinessRowsModel &rows = table == QLatin1String("BusinessJournal") ? f.screen->journalModel() : f.screen->contactsModel();
+        QCOMPARE(rows.rowCount(), 1);
         QCOMPARE(f.prompts.texts().size(), 1);
         QVERIFY(f.prompts.texts().first().startsWith(QStringLiteral("An unexpected error has occurred:\n")));
     }

@@ -1,6 +1,7 @@
 #include "app/frmmdi.h"
 #include "budget/frmmasterbudget.h"
 #include "budgetfixture.h"
+#include "budget/model/masterbudgetmodel.h"
 #include "platform/module3.h"
 #include "platform/settings.h"
 #include "support/scriptedprompts.h"
@@ -99,6 +100,32 @@ class MasterBudgetTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The event's categories by name with their amounts; a deleted category
+    // takes its worksheets with it and leaves the others.
+    void categoriesReadAndDeletedThroughTheModel()
+    {
+        BudgetFixture f;
+        const qint32 tent = f.category(QStringLiteral("Tent"), true);
+        const qint32 band = f.category(QStringLiteral("Band"));
+        f.category(QStringLiteral("Flowers"), false, f.party(QStringLiteral("Other")));
+        f.c.execute(QStringLiteral("UPDATE ExpenseCategories SET Budget = 1250000, Actual = 1000000, PaymentsMade = 250000 "
+                                   "WHERE CategoryID = ?"),
+                    {tent});
+        f.worksheet(tent, 1);
+        const QList<MasterBudgetModel::Row> rows = MasterBudgetModel::readCategories(f.c, f.partyId);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).categoryId, band);
+        QCOMPARE(rows.at(1).category, QStringLiteral("Tent"));
+        QVERIFY(rows.at(1).vendorRequired);
+        const auto amount = [&rows](int row, int column) { return rows.at(row).amounts[column].value_or(Money()).tenThousandths(); };
+        QCOMPARE(amount(1, 0), 1250000);
+        QCOMPARE(amount(1, 3), 750000); // balance due
+        QCOMPARE(amount(1, 4), -250000); // under budget
+        MasterBudgetModel::deleteCategory(f.c, tent);
+        QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM BusinessPartyAssignments WHERE CategoryID = ?"), {tent}), 0);
+        QCOMPARE(MasterBudgetModel::readCategories(f.c, f.partyId).size(), 1);
+    }
+
     // A cell's "..." button is wide enough for its dots with the style's button margins around them.
     void cellButtonHoldsItsDots()
     {

@@ -1,6 +1,7 @@
 #include "budget/frmquote.h"
 #include "platform/numbervalidator.h"
 #include "budget/model/quoteitemsmodel.h"
+#include "budget/model/quotestore.h"
 #include "budgetfixture.h"
 #include "platform/shell.h"
 #include "support/drawntexts.h"
@@ -129,6 +130,45 @@ class QuoteTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The worksheets the quote screen finds, the "Paid By" list of the event, and the header
+    // columns it writes: only those, each in its own worksheet.
+    void quoteStoreFindsAndWritesWorksheets()
+    {
+        BudgetFixture f;
+        const qint32 tent = f.category(QStringLiteral("Tent"), true);
+        const qint32 band = f.category(QStringLiteral("Band"));
+        const qint32 acme = f.business(QStringLiteral("Acme"));
+        const qint32 bloom = f.business(QStringLiteral("Bloom"));
+        const qint32 budget = f.worksheet(tent, 0);
+        const qint32 acmeQuote = f.worksheet(tent, 2, 0, 0, acme);
+        const qint32 bloomQuote = f.worksheet(tent, 2, 0, 0, bloom, true);
+        f.item(budget, QStringLiteral("Poles"), QStringLiteral("10"), 1);
+        f.c.execute(QStringLiteral("UPDATE ExpenseItems SET PaidBy = 'Us'"));
+        f.item(f.worksheet(band, 1), QStringLiteral("Drums"), QStringLiteral("5"), 1);
+        f.c.execute(QStringLiteral("UPDATE ExpenseItems SET PaidBy = 'Grandma' WHERE Item = 'Drums'"));
+
+        const auto acmeSheet = QuoteStore::vendorWorksheet(f.c, acmeQuote);
+        QVERIFY(acmeSheet);
+        QCOMPARE(acmeSheet->businessName, QStringLiteral("Acme"));
+        QCOMPARE(acmeSheet->categoryId, tent);
+        QVERIFY(!acmeSheet->selected);
+        QVERIFY(!QuoteStore::vendorWorksheet(f.c, bloomQuote + 100));
+        QCOMPARE(QuoteStore::categoryWorksheet(f.c, tent, 0), std::optional<qint32>(budget));
+        QVERIFY(!QuoteStore::categoryWorksheet(f.c, tent, 1));
+        const auto selected = QuoteStore::selectedVendorWorksheet(f.c, tent);
+        QVERIFY(selected);
+        QCOMPARE(selected->businessAssignmentId, bloomQuote);
+        QVERIFY(!QuoteStore::selectedVendorWorksheet(f.c, band));
+        QCOMPARE(QuoteStore::paidByValues(f.c, f.partyId), (QStringList{"Grandma", "Us"}));
+
+        QuoteStore::saveHeaderColumn(f.c, acmeQuote, "Notes", QStringLiteral("Call first"));
+        QCOMPARE(QuoteStore::header(f.c, acmeQuote).value(QStringLiteral("Notes")).toString(), QStringLiteral("Call first"));
+        QVERIFY(QuoteStore::header(f.c, bloomQuote).value(QStringLiteral("Notes")).isNull());
+        QVERIFY_THROWS_EXCEPTION(DbError, QuoteStore::saveHeaderColumn(f.c, acmeQuote, "Selected", -1));
+        QVERIFY_THROWS_EXCEPTION(DbError, QuoteStore::saveHeaderColumn(f.c, acmeQuote, "Notes = 'x', Selected", -1));
+        QCOMPARE(f.count(QStringLiteral("SELECT Selected FROM BusinessPartyAssignments WHERE BusinessAssignmentID = ?"), {acmeQuote}), 0);
+    }
+
     void opens_data()
     {
         QTest::addColumn<QString>("colKey");

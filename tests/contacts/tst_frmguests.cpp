@@ -57,6 +57,30 @@ class GuestsScreenTest : public QObject
     Q_OBJECT
 
 private slots:
+    // A placeholder made a real person takes the names given and is no placeholder any more; the
+    // household's other people keep theirs.
+    void placeholderMadeReal()
+    {
+        GuestsDb t;
+        const qint32 g = t.household();
+        const qint32 head = t.person(g, 0, QStringLiteral("Dan"), QStringLiteral("Levy"));
+        const qint32 guest = t.person(g, 1, QStringLiteral("Guest Of"), QStringLiteral("Dan"), QString(), true);
+        Households::Person p;
+        p.GuestID = guest;
+        p.GFName = QStringLiteral("Ruth");
+        p.GLName = QStringLiteral("Levy");
+        p.GCName = QStringLiteral("Ruthie");
+        GuestsStore::makePlaceholderReal(t.c, p);
+        const auto names = [&t](qint32 id) {
+            return t.c.scalar(QStringLiteral("SELECT GFName || '|' || GLName || '|' || ifnull(GCName, '') || '|' || GuestOf FROM GuestNames "
+                                             "WHERE GuestID = ?"),
+                              {id})
+                .toString();
+        };
+        QCOMPARE(names(guest), QStringLiteral("Ruth|Levy|Ruthie|0"));
+        QCOMPARE(names(head).section(QLatin1Char('|'), 0, 1), QStringLiteral("Dan|Levy"));
+    }
+
     // The screen's city and state lists, read in one pass, are the lists of their own statements:
     // one entry for spellings that differ in letter case only, the Null and the empty one, in order.
     void placesAsTheirOwnStatementsGiveThem_data()

@@ -65,6 +65,33 @@ class EventSeedingTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The add dialog offers the own family's children oldest first, the ceremonies, and the other
+    // events one plans: no card occasion, nor the family-and-friends list.
+    void whatAnEventIsAddedFor()
+    {
+        SeedingDb f;
+        const qint32 family = f.household({}, QStringLiteral("Family"), true);
+        f.person(family, 0, QString(), QStringLiteral("Dan"), QStringLiteral("Levy"));
+        const qint32 younger = f.person(family, 2, QString(), QStringLiteral("Noa"), QStringLiteral("Levy"), QString(), QString(), false,
+                                        QDate(2014, 3, 1));
+        const qint32 older = f.person(family, 2, QString(), QStringLiteral("Ari"), QStringLiteral("Levy"), QStringLiteral("Jr."),
+                                      QString(), false, QDate(2012, 3, 1));
+        f.person(f.household(), 2, QString(), QStringLiteral("Tom"), QStringLiteral("Baker"), QString(), QString(), false,
+                 QDate(2013, 1, 1));
+        const auto texts = [](const Recordset &r) {
+            QStringList out;
+            for (const QVariantList &row : r.rows())
+                out << row.value(0).toString() + QLatin1Char('/') + row.value(1).toString();
+            return out;
+        };
+        QCOMPARE(texts(EventSeeding::familyChildren(f.c)),
+                 (QStringList{QString::number(older) + QStringLiteral("/Ari Levy Jr."), QString::number(younger) + QStringLiteral("/Noa Levy")}));
+        QCOMPARE(texts(EventSeeding::ceremonyTypes(f.c)), (QStringList{"3/B'nai Mitzvah", "1/Bar Mitzvah", "2/Bat Mitzvah"}));
+        QCOMPARE(texts(EventSeeding::otherEventTypes(f.c, 6)),
+                 (QStringList{"5/Anniversary", "10/Baby Naming", "4/Birthday", "11/Engagement Party", "12/Graduation", "13/Other Event",
+                              "50/Picnic", "9/Wedding"}));
+    }
+
     void honourees_data()
     {
         QTest::addColumn<QList<qint32>>("honourees");

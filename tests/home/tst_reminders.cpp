@@ -1,5 +1,8 @@
 #include "homefixture.h"
 
+#include "app/model/currentcontext.h"
+#include "home/model/calendarmonth.h"
+#include "home/model/history.h"
 #include "home/model/reminders.h"
 #include "platform/dberror.h"
 #include "platform/transaction.h"
@@ -296,6 +299,104 @@ private slots:
         }
         QVERIFY(failed);
         QCOMPARE(db.count(QStringLiteral("SELECT Count(*) FROM Birthdays")), 0);
+    }
+
+    // A kind's window is written to its own columns; a unit without a value keeps the stored one.
+    void windowWrittenToItsKindOnly()
+    {
+        HomeDb db;
+        const Reminders::Window birthdaysBefore = *Reminders::readWindow(db.c, Reminders::Birthdays);
+        const Reminders::Window tasksBefore = *Reminders::readWindow(db.c, Reminders::Tasks);
+        Reminders::writeWindow(db.c, Reminders::Anniversaries, 6, Reminders::Months, 2, std::nullopt);
+        const Reminders::Window before = *Reminders::readWindow(db.c, Reminders::Anniversaries);
+        QCOMPARE(before.upcomingNumber, 6);
+        QCOMPARE(before.upcomingInterval, qint32(Reminders::Months));
+        QCOMPARE(before.pastNumber, 2);
+        Reminders::writeWindow(db.c, Reminders::Anniversaries, 3, std::nullopt, 1, Reminders::Years);
+        const Reminders::Window after = *Reminders::readWindow(db.c, Reminders::Anniversaries);
+        QCOMPARE(after.upcomingInterval, qint32(Reminders::Months));
+        QCOMPARE(after.pastInterval, qint32(Reminders::Years));
+        QCOMPARE(after.upcomingNumber, 3);
+        QCOMPARE(Reminders::readWindow(db.c, Reminders::Birthdays)->upcomingNumber, birthdaysBefore.upcomingNumber);
+        QCOMPARE(Reminders::readWindow(db.c, Reminders::Tasks)->pastNumber, tasksBefore.pastNumber);
+        Reminders::writeWindow(db.c, 2, 9, std::nullopt, 9, std::nullopt); // no such kind: nothing written
+        QCOMPARE(Reminders::readWindow(db.c, Reminders::Anniversaries)->upcomingNumber, 3);
+    }
+
+    // The events panel: no card occasion or list, past ones (and undated ones) left out when asked,
+    // the days until each, by date or by name.
+    void upcomingEventsOfThePanel_data()
+    {
+        QTest::addColumn<bool>("hidePast");
+        QTest::addColumn<int>("sort");
+        QTest::addColumn<QStringList>("events"); // name/days until
+        QTest::newRow("all, by date") << false << 0 << QStringList{"Undated/", "Gala/-3", "Bar Mitzvah/10"};
+        QTest::newRow("all, by name") << false << 1 << QStringList{"Bar Mitzvah/10", "Gala/-3", "Undated/"};
+        QTest::newRow("past hidden") << true << 0 << QStringList{"Bar Mitzvah/10"};
+    }
+    void upcomingEventsOfThePanel()
+    {
+        QFETCH(bool, hidePast);
+        QFETCH(int, sort);
+        QFETCH(QStringList, events);
+        HomeDb db;
+        const QDateTime now = db.fixture.clock().now();
+        const auto add = [&db](qint32 type, const char *name, const QVariant &date) {
+            db.c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName, [Date]) VALUES (?, ?, ?)"),
+                         {type, QLatin1String(name), date});
+        };
+        add(1, "Bar Mitzvah", QDateTime(db.today().addDays(10), QTime()));
+        add(9, "Gala", QDateTime(db.today().addDays(-3), QTime()));
+        add(9, "Undated", QVariant());
+        db.occasion(QStringLiteral("Cards"), QDateTime(db.today().addDays(5), QTime()));
+        const Reminders::SpecialTypes types{db.holidayCardTypeId(), 8, 7};
+        QStringList listed;
+        const Recordset rows = Reminders::upcomingEvents(db.c, now, types, hidePast, false, sort);
+        for (int row = 0; row < rows.recordCount(); ++row)
+            listed << rows.at(row, QStringLiteral("PartyName")).toString() + QLatin1Char('/')
+                          + rows.at(row, QStringLiteral("DaysUntil")).toString();
+        QCOMPARE(listed, events);
+    }
+
+    // Without a current event context the calendar takes the holiday-card type the database marks.
+    void calendarsHolidayCardTypeAsMarked()
+    {
+        HomeDb db;
+        QCOMPARE(CalendarMonth::holidayCardTypeId(db.c), 6);
+        db.c.execute(QStringLiteral("UPDATE EventTypes SET IsHolidayCard = CASE EventTypeID WHEN 13 THEN -1 ELSE 0 END"));
+        QCOMPARE(CalendarMonth::holidayCardTypeId(db.c), CurrentContext::instance() ? 6 : 13);
+    }
+
+    // The history's gift description is stored as typed in the year's row of that person or
+    // household only; the holiday cards' history has nothing to write.
+    void historyGiftDescriptionInItsOwnRow_data()
+    {
+        QTest::addColumn<qint32>("type");
+        QTest::addColumn<QString>("rows"); // the rows' table, key and date, as SELECT names them
+        QTest::newRow("birthday") << qint32(History::Birthdays) << "Birthdays WHERE GuestID = ? ORDER BY Birthday";
+        QTest::newRow("anniversary") << qint32(History::Anniversaries) << "Anniversaries WHERE GroupID = ? ORDER BY Anniversary";
+    }
+    void historyGiftDescriptionInItsOwnRow()
+    {
+        QFETCH(qint32, type);
+        QFETCH(QString, rows);
+        HomeDb db;
+        const bool birthdays = type == History::Birthdays;
+        const qint32 owner = birthdays ? db.bornOn(QDate(1970, 5, 3)) : db.marriedOn(QDate(2000, 5, 3));
+        const qint32 other = birthdays ? db.bornOn(QDate(1970, 5, 3), QStringLiteral("Ben")) : db.marriedOn(QDate(2000, 5, 3));
+        for (const qint32 id : {owner, other}) {
+            for (const int year : {2025, 2026})
+                birthdays ? db.birthdayRow(id, QDate(year, 5, 3)) : db.anniversaryRow(id, QDate(year, 5, 3));
+        }
+        QCOMPARE(History::save(db.c, type, owner, QDate(2025, 5, 3), QStringLiteral("Gift Description"), QStringLiteral(" Flowers ")),
+                 QVariant(QStringLiteral(" Flowers ")));
+        const QString sql = QStringLiteral("SELECT GiftDescription FROM ") + rows;
+        QCOMPARE(db.column(sql, {owner}), (QStringList{QStringLiteral(" Flowers "), QStringLiteral("<null>")}));
+        QCOMPARE(db.column(sql, {other}), (QStringList{QStringLiteral("<null>"), QStringLiteral("<null>")}));
+        QCOMPARE(History::load(db.c, type, owner, QString()).recordCount(), 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, History::save(db.c, History::HolidayCards, owner, QDate(2025, 5, 3),
+                                                        QStringLiteral("Gift Description"), QStringLiteral("x")));
+        QVERIFY_THROWS_EXCEPTION(DbError, History::save(db.c, type, owner, QDate(2025, 5, 3), QStringLiteral("Age"), 3));
     }
 };
 

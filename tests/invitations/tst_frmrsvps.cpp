@@ -14,6 +14,7 @@
 #include "names/czeffunctions.h"
 #include "reports_lib/guestreports.h"
 #include "schema/schema.h"
+#include "support/unreadablemarks.h"
 #include "widgets/dateeditors.h"
 
 #include <QAccessible>
@@ -315,6 +316,29 @@ private slots:
             QCOMPARE(totals(s), before);
         else
             QVERIFY(totals(s) != before);
+    }
+
+    // The totals are kept while a mark says nothing they count changed. A look at that mark that
+    // fails so that SQLite ends the session's open transaction (here the test's handle's) lost that
+    // transaction's changes: the user is told, not shown the totals as if nothing happened.
+    void aFailedLookAtTheTotalsMarkThatEndedATransactionIsTold()
+    {
+        RsvpDb f;
+        frmRSVPs &s = f.openRsvps();
+        QComboBox *category = eventsControl<QComboBox>(s, QStringLiteral("cboShowCtgry"));
+        rsvpChoose(category, QStringLiteral("Friends"));
+        rsvpChoose(category, QStringLiteral("All"));
+        UnreadableChangeMarks marks(f.c);
+        f.prompts.shown.clear();
+
+        f.c.beginTrans();
+        f.c.execute(QStringLiteral("UPDATE Parties SET PartyName = 'Gala' WHERE PartyID = ?"), {f.untracked});
+        marks.arm();
+        rsvpChoose(category, QStringLiteral("Friends"));
+        f.c.commitTrans();
+        QCOMPARE(f.text(QStringLiteral("SELECT PartyName FROM Parties WHERE PartyID = ?"), {f.untracked}), QStringLiteral("Picnic"));
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QVERIFY2(f.prompts.texts().first().contains(QStringLiteral("not saved")), qPrintable(f.prompts.texts().first()));
     }
 
     // The totals for a category equal the summary's counts for it, the list holds exactly the

@@ -8,7 +8,9 @@
 #include "gifts_cards/model/cardmanager.h"
 #include "invitations/model/invitationstore.h"
 #include "invitations/model/rsvpstore.h"
+#include "platform/dberror.h"
 #include "support/languageorder.h"
+#include "support/unreadablemarks.h"
 
 #include <QHash>
 #include <QTest>
@@ -17,6 +19,42 @@ class InvitationOrderTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The view keeps the households it read while a mark says nothing changed. A look at that mark
+    // that fails so that SQLite ends the session's transaction is not taken for "changed": the
+    // transaction's earlier changes are gone, so the failure reaches the caller.
+    void aFailedLookAtTheMarkThatEndedTheTransactionIsTold_data()
+    {
+        QTest::addColumn<bool>("otherHandle"); // whether the view reads on a handle of its own
+        QTest::newRow("in the caller's transaction") << false;
+        QTest::newRow("while another handle's transaction is open") << true;
+    }
+    void aFailedLookAtTheMarkThatEndedTheTransactionIsTold()
+    {
+        QFETCH(bool, otherHandle);
+        EventsDb db;
+        const qint32 partyId = db.party(QStringLiteral("Bar Mitzvah"));
+        db.invite(partyId, db.person(db.household(), 0, QString(), QStringLiteral("Ann"), QStringLiteral("Levy")), true);
+        Connection other(db.c.filePath());
+        Connection &viewer = otherHandle ? other : db.c;
+        InvitationStore::ViewHouseholds view;
+        QCOMPARE(view.households(viewer, partyId, InvitationStore::allCategories()).size(), 1);
+        UnreadableChangeMarks marks(db.c);
+
+        db.c.beginTrans();
+        db.c.execute(QStringLiteral("UPDATE Parties SET PartyName = 'Gala' WHERE PartyID = ?"), {partyId});
+        marks.arm();
+        bool told = false;
+        try {
+            view.households(viewer, partyId, InvitationStore::allCategories());
+        } catch (const DbError &error) {
+            told = error.endedTransaction();
+        }
+        db.c.commitTrans();
+        QVERIFY(told);
+        // What the failure took with it.
+        QCOMPARE(db.text(QStringLiteral("SELECT PartyName FROM Parties WHERE PartyID = ?"), {partyId}), QStringLiteral("Bar Mitzvah"));
+    }
+
     void householdsInTheLanguagesOrder_data()
     {
         addLanguageOrderRows("lastNames");

@@ -36,7 +36,14 @@ set(cases
   "invitations/model/rsvpstore.cpp|#include \"../../events/model/eventmodel.h\"|"
   "events/model/eventmodel.cpp|#include \"eventlists.h\"|"
   "platform/money.cpp|#include <QtGui/QFont>|"
-  "platform/money.cpp|#include \"QtGui/QFont\"|")
+  "platform/money.cpp|#include \"QtGui/QFont\"|"
+  "budget/frmquote.cpp|const char *q = \"SELECT Notes FROM BusinessPartyAssignments\"|src/budget/frmquote.cpp:2: error: a screen holds an SQL statement in layer budget"
+  "home/frmhistory.cpp|auto q = QStringLiteral(\"UPDATE %1 SET Called = ?\")|src/home/frmhistory.cpp:2: error: a screen holds an SQL statement in layer home"
+  "app/frmmdi.cpp|auto q = QStringLiteral(\"INSERT OR REPLACE INTO DBInfo (x) VALUES (1)\")|src/app/frmmdi.cpp:2: error: a screen holds an SQL statement in layer app"
+  "widgets/notices.cpp|auto q = QStringLiteral(\"DELETE FROM \") + table|src/widgets/notices.cpp:2: error: a screen holds an SQL statement in layer widgets"
+  "budget/model/quotestore.cpp|const char *q = \"SELECT Notes FROM BusinessPartyAssignments\"|"
+  "names/households.cpp|const char *q = \"DELETE FROM GuestNames\"|"
+  "budget/frmquote.cpp|const char *caption = \"Select a vendor, then Update the quote\"|")
 
 # A file added to a folder belongs to the folder's part: a new file in a model folder is model code,
 # and one added among the screens is a screen to every model that includes it.

@@ -9,6 +9,7 @@
 #include "stationery/frmprintpreview.h"
 #include "stationery/frmstationery.h"
 #include "stationery/richtextcontrol.h"
+#include "stationery/model/printedstationery.h"
 #include "stationery/model/richtextdocument.h"
 #include "stationery/stationeryprinting.h"
 #include "support/keytarget.h"
@@ -113,6 +114,31 @@ class TestStationeryScreen : public QObject
     Q_OBJECT
 
 private slots:
+    // What printing reads of a document: its row, its card sheet and its print job's set-up; a
+    // document or a sheet that is gone is refused, a job without its set-up prints untitled upright.
+    void printingReadsTheDocumentsRows()
+    {
+        StationeryFixture f;
+        const qint32 sheetId = f.c().scalar(QStringLiteral("SELECT min(LabelID) FROM LabelDefinitions")).toInt();
+        const qint32 id = f.document(f.party(QStringLiteral("Gala")), placeCardType, QStringLiteral("Cards"), QStringLiteral("{\\rtf1 x}"), true, sheetId);
+        f.c().execute(QStringLiteral("UPDATE StationerySetup SET Orientation = 2 WHERE StationeryID = ?"), {id});
+        const StationeryPrinting::PrintedDocument document = StationeryPrinting::printedDocument(f.c(), id);
+        QCOMPARE(document.stationeryId, id);
+        QCOMPARE(document.text, QStringLiteral("{\\rtf1 x}"));
+        QCOMPARE(document.multiplePerPage.toInt(), -1);
+        QCOMPARE(document.labelId.toInt(), sheetId);
+        QCOMPARE(StationeryPrinting::cardSheet(f.c(), document.labelId).recordCount(), 1);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, StationeryPrinting::cardSheet(f.c(), QVariant()));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, StationeryPrinting::cardSheet(f.c(), -5));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, StationeryPrinting::printedDocument(f.c(), id + 100));
+        const StationeryPrinting::JobSetup job = StationeryPrinting::jobSetup(f.c(), id);
+        QCOMPARE(job.orientation, 2);
+        QCOMPARE(job.title, QStringLiteral("Cards"));
+        const StationeryPrinting::JobSetup none = StationeryPrinting::jobSetup(f.c(), id + 100);
+        QCOMPARE(none.orientation, 1);
+        QVERIFY(none.title.isEmpty());
+    }
+
     // The kind list chooses what the second list holds and how it is labelled.
     void kinds()
     {

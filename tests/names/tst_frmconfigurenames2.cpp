@@ -1,4 +1,5 @@
 #include "namesfixture.h"
+#include "names/nameowners.h"
 #include "platform/dberror.h"
 #include "widgets/frmconfigurenames2.h"
 
@@ -69,6 +70,63 @@ class ConfigureNamesDialogTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // Each owner's configuration is read from and written to its own row and column only.
+    void storedByItsOwner_data()
+    {
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("stored");    // the row's configuration, joining word and children's text
+        QTest::addColumn<QString>("untouched"); // a configuration the write must leave
+        QTest::newRow("envelope") << int(NameOwner::Envelope) << int(PartyNameForm::Formal)
+                                  << "SELECT LabelConfiguration || '|' || Separator || '|' || ShowChildNamesAs FROM EnvelopeSetup "
+                                     "WHERE EnvelopeID = :row"
+                                  << "SELECT LabelConfiguration1 FROM Parties WHERE PartyID = :party";
+        QTest::newRow("party, formal") << int(NameOwner::Party) << int(PartyNameForm::Formal)
+                                       << "SELECT LabelConfiguration1 || '|' || Separator || '|' || ShowChildNamesAs FROM Parties "
+                                          "WHERE PartyID = :row"
+                                       << "SELECT LabelConfiguration2 FROM Parties WHERE PartyID = :party";
+        QTest::newRow("party, casual") << int(NameOwner::Party) << int(PartyNameForm::Casual)
+                                       << "SELECT LabelConfiguration2 || '|' || Separator || '|' || ShowChildNamesAs FROM Parties "
+                                          "WHERE PartyID = :row"
+                                       << "SELECT LabelConfiguration1 FROM Parties WHERE PartyID = :party";
+        QTest::newRow("the households' own") << int(NameOwner::Database) << int(PartyNameForm::Formal)
+                                             << "SELECT LabelConfig || '|' || Separator || '|' || ShowChildNamesAs FROM DBInfo"
+                                             << "SELECT LabelConfiguration FROM EnvelopeSetup WHERE EnvelopeID = :envelope";
+    }
+    void storedByItsOwner()
+    {
+        QFETCH(int, owner);
+        QFETCH(int, form);
+        QFETCH(QString, stored);
+        QFETCH(QString, untouched);
+        DialogDb f;
+        const auto ownerCode = NameOwner(owner);
+        const auto formCode = PartyNameForm(form);
+        const qint32 row = ownerCode == NameOwner::Envelope ? f.envelope : ownerCode == NameOwner::Party ? f.event : 0;
+        const auto bound = [&](QString sql) {
+            return sql.replace(QStringLiteral(":row"), QString::number(row))
+                .replace(QStringLiteral(":party"), QString::number(f.event))
+                .replace(QStringLiteral(":envelope"), QString::number(f.envelope));
+        };
+        const QString before = f.c.scalar(bound(untouched)).toString();
+        NameOwners::write(f.c, ownerCode, formCode, row, {4 | 32 | 64, QStringLiteral("und"), QStringLiteral("Familie")});
+        QCOMPARE(f.c.scalar(bound(stored)).toString(), QStringLiteral("100|und|Familie"));
+        QCOMPARE(f.c.scalar(bound(untouched)).toString(), before);
+        const NameOwners::Stored read = NameOwners::read(f.c, ownerCode, formCode, row);
+        QCOMPARE(read.options, 100);
+        QCOMPARE(read.separator, QStringLiteral("und"));
+        QCOMPARE(read.childrenFormat, QStringLiteral("Familie"));
+        if (row != 0)
+            QVERIFY_THROWS_EXCEPTION(DbError, NameOwners::read(f.c, ownerCode, formCode, row + 1000));
+    }
+
+    void anUnknownOwnerIsRefused()
+    {
+        DialogDb f;
+        QVERIFY_THROWS_EXCEPTION(DbError, NameOwners::read(f.c, NameOwner(3), PartyNameForm::Formal, f.envelope));
+        QVERIFY_THROWS_EXCEPTION(DbError, NameOwners::write(f.c, NameOwner(3), PartyNameForm::Formal, f.envelope, {}));
+    }
+
     void captions_data()
     {
         QTest::addColumn<QString>("name");

@@ -10,6 +10,23 @@ class HouseholdNamesTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The households the family-and-friends list does not hold yet; another event's rows do not count.
+    void householdsNotOnFamilyAndFriends()
+    {
+        NamesDb t;
+        const qint32 listed = t.household();
+        const qint32 elsewhere = t.household();
+        const qint32 alone = t.household();
+        const qint32 friendsList = 2; // the shipped family-and-friends party
+        const qint32 gala = t.party(QStringLiteral("Gala"), 0, 0);
+        for (const auto &[party, group] : {std::pair{friendsList, listed}, std::pair{gala, elsewhere}})
+            t.c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) VALUES (?, ?)"), {party, group});
+        const QList<qint32> missing = Households::notOnFamilyAndFriends(t.c, friendsList);
+        QVERIFY(!missing.contains(listed));
+        QVERIFY(missing.contains(elsewhere));
+        QVERIFY(missing.contains(alone));
+    }
+
     void adultNames()
     {
         NamesDb t;

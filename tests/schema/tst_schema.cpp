@@ -167,6 +167,20 @@ private slots:
         QVERIFY2(searched, qPrintable(statements.join(QLatin1Char('\n'))));
     }
 
+    // The version text the file records: as stored; a failure without the row or the table.
+    void recordedVersionText()
+    {
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        c.execute(QStringLiteral("UPDATE DBInfo SET DatabaseVersion = '4.1'"));
+        QCOMPARE(DataVersion::recordedText(c), QStringLiteral("4.1"));
+        c.execute(QStringLiteral("DELETE FROM DBInfo"));
+        QVERIFY_THROWS_EXCEPTION(DbError, DataVersion::recordedText(c));
+        c.execute(QStringLiteral("DROP TABLE DBInfo"));
+        QVERIFY_THROWS_EXCEPTION(DbError, DataVersion::recordedText(c));
+    }
+
     // A file of the version before the card counts' index gets it on opening, with its rows intact.
     void olderFileGetsTheCardCountsIndex()
     {

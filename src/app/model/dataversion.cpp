@@ -53,6 +53,11 @@ void addCardCountsIndex(Connection &c)
 
 } // namespace
 
+QString DataVersion::recordedText(Connection &c)
+{
+    return c.query(QStringLiteral("SELECT DatabaseVersion FROM DBInfo")).value(0).toString();
+}
+
 int DataVersion::of(Connection &c)
 {
     return c.scalar(QStringLiteral("PRAGMA user_version")).toInt();

@@ -2,6 +2,8 @@
 
 #include "platform/modelapi.h"
 
+#include <QString>
+
 KELVORA_MODEL_API_BEGIN
 
 class Connection;
@@ -14,6 +16,10 @@ namespace DataVersion {
 
 // The file's data version: 0 for a file written before versions were kept.
 int of(Connection &c);
+
+// The version text the file records in its settings row (DBInfo.DatabaseVersion). Throws DbError,
+// where the file has no settings row or table too.
+QString recordedText(Connection &c);
 
 // Brings the data up to the current version; nothing to do for a current file. Throws DbError.
 void bringUpToDate(Connection &c);

@@ -1,6 +1,8 @@
 #include "budget/model/masterbudgetmodel.h"
 
+#include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/transaction.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -101,4 +103,42 @@ QVariant MasterBudgetModel::headerData(int section, Qt::Orientation orientation,
     if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == VendorRequired)
         return QStringLiteral("Get Quotes from Party Professionals?");
     return TickAndNameModel::headerData(section, orientation, role);
+}
+
+namespace {
+
+std::optional<Money> masterBudgetAmount(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return Money::fromTenThousandths(value.toLongLong());
+}
+
+} // namespace
+
+QList<MasterBudgetModel::Row> MasterBudgetModel::readCategories(Connection &c, qint32 partyId)
+{
+    const Recordset categories =
+        c.query(QStringLiteral("SELECT CategoryID, VendorRequired, Category, Budget, Actual, PaymentsMade, "
+                               "Actual - PaymentsMade AS BalanceDue, Actual - Budget AS OverUnder "
+                               "FROM ExpenseCategories WHERE PartyID = ? ORDER BY Category COLLATE USERLOCALE, CategoryID"),
+                {partyId});
+    QList<Row> rows;
+    for (const QVariantList &r : categories.rows()) {
+        Row row;
+        row.categoryId = r.at(0).toInt();
+        row.vendorRequired = r.at(1).toInt() != 0;
+        row.category = r.at(2).toString();
+        for (int i = 0; i < 5; ++i)
+            row.amounts[i] = masterBudgetAmount(r.at(3 + i));
+        rows << row;
+    }
+    return rows;
+}
+
+void MasterBudgetModel::deleteCategory(Connection &c, qint32 categoryId)
+{
+    Transaction transaction(c);
+    c.execute(QStringLiteral("DELETE FROM ExpenseCategories WHERE CategoryID = ?"), {categoryId});
+    transaction.commit();
 }

@@ -8,6 +8,8 @@
 
 KELVORA_MODEL_API_BEGIN
 
+class Connection;
+
 struct MasterBudgetRow
 {
     qint32 categoryId = 0;
@@ -37,6 +39,12 @@ public:
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The event's categories in the user's order of names, read with their amounts. Throws DbError.
+    static QList<Row> readCategories(Connection &c, qint32 partyId);
+    // Deletes the category with its worksheets and items (the database's cascades), in one
+    // transaction. Throws DbError.
+    static void deleteCategory(Connection &c, qint32 categoryId);
 };
 
 KELVORA_MODEL_API_END

@@ -198,6 +198,12 @@ void setPlaceholderNames(Connection &c, qint32 guestId, const Households::Person
     c.execute(QStringLiteral("UPDATE GuestNames SET GFName = ?, GLName = ? WHERE GuestID = ?"), {p.GFName, p.GLName, guestId});
 }
 
+void makePlaceholderReal(Connection &c, const Households::Person &p)
+{
+    c.execute(QStringLiteral("UPDATE GuestNames SET GFName = ?, GLName = ?, GCName = ?, GuestOf = 0 WHERE GuestID = ?"),
+              {p.GFName, p.GLName, p.GCName, p.GuestID});
+}
+
 void deletePerson(Connection &c, qint32 guestId)
 {
     c.execute(QStringLiteral("DELETE FROM GuestNames WHERE GuestID = ?"), {guestId});

@@ -72,6 +72,8 @@ Households::Person placeholder(qint32 groupId, const QString &title, const QStri
 qint32 insertPerson(Connection &c, const Households::Person &p);
 // Rewrites the placeholder's first and last name.
 void setPlaceholderNames(Connection &c, qint32 guestId, const Households::Person &p);
+// Makes the placeholder p.GuestID a real person with p's first, last and casual names.
+void makePlaceholderReal(Connection &c, const Households::Person &p);
 void deletePerson(Connection &c, qint32 guestId);
 // Replaces a real significant other by the "Guest Of" placeholder (one transaction); returns the
 // placeholder's GuestID.

@@ -1,6 +1,7 @@
 #include "events/model/eventseeding.h"
 
 #include "events/model/eventmodel.h"
+#include "names/households.h"
 #include "platform/connection.h"
 #include "platform/transaction.h"
 #include "platform/worksheettype.h"
@@ -113,6 +114,29 @@ qint32 seed(Connection &c, const NewEvent &event)
     seedTimeLine(c, partyId, event.eventTypeId);
     transaction.commit();
     return partyId;
+}
+
+Recordset familyChildren(Connection &c)
+{
+    return c.query(QStringLiteral("SELECT GuestNames.GuestID, "
+                                  "trim(ifnull(GFName, '') || ' ' || ifnull(GLName, '') || ' ' || ifnull(GSuffix, '')) AS ChildName "
+                                  "FROM GroupIDs INNER JOIN GuestNames ON GroupIDs.GroupID = GuestNames.GroupID "
+                                  "WHERE GroupIDs.MyFamily = -1 AND GuestNames.Type = ? "
+                                  "ORDER BY GuestNames.Birthday ASC, GuestNames.GuestID"),
+                   {Households::Child});
+}
+
+Recordset ceremonyTypes(Connection &c)
+{
+    return c.query(QStringLiteral("SELECT EventTypeID, EventType FROM EventTypes WHERE IsMitzvahEvent = -1 ORDER BY EventType, EventTypeID"));
+}
+
+Recordset otherEventTypes(Connection &c, qint32 holidayCardTypeId)
+{
+    return c.query(QStringLiteral("SELECT EventTypeID, EventType FROM EventTypes WHERE EventTypeID <> ? AND IsMitzvahEvent = 0 "
+                                  "AND IsHolidayCard = 0 AND IsGreetingCard = 0 AND IsFamilyAndFriends = 0 "
+                                  "ORDER BY EventType, EventTypeID"),
+                   {holidayCardTypeId});
 }
 
 } // namespace EventSeeding

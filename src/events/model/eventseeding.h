@@ -10,6 +10,7 @@
 KELVORA_MODEL_API_BEGIN
 
 class Connection;
+class Recordset;
 
 // Creates a new event with all its default data: the Parties row with its type, name and honoured
 // children; its stationery documents copied from the qualifying templates; one envelope and one
@@ -33,6 +34,14 @@ struct NewEvent
 
 // Returns the new PartyID.
 qint32 seed(Connection &c, const NewEvent &event);
+
+// What the add-event dialog offers. The children of the user's own family, oldest first (GuestID,
+// ChildName: first name, last name and suffix joined by blanks).
+Recordset familyChildren(Connection &c);
+// The event types (EventTypeID, EventType) by name: the children's ceremonies, and the other
+// events one plans (no card occasion, nor the family-and-friends list).
+Recordset ceremonyTypes(Connection &c);
+Recordset otherEventTypes(Connection &c, qint32 holidayCardTypeId);
 
 } // namespace EventSeeding
 

@@ -1,5 +1,6 @@
 #include "home/model/calendarmonth.h"
 
+#include "app/model/currentcontext.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/localetext.h"
@@ -8,6 +9,13 @@
 #include <algorithm>
 
 namespace CalendarMonth {
+
+qint32 holidayCardTypeId(Connection &connection)
+{
+    if (CurrentContext *context = CurrentContext::instance())
+        return context->HolidayCardEventTypeID();
+    return connection.scalar(QStringLiteral("SELECT EventTypeID FROM EventTypes WHERE IsHolidayCard = -1")).toInt();
+}
 
 int weekdayPosition(const QDate &date, Qt::DayOfWeek firstDay)
 {

@@ -20,6 +20,9 @@ class Connection;
 // the month's entries, the month as a grid of day cells, and the month as a printed page.
 namespace CalendarMonth {
 
+// The holiday-card event type: the current context's, else the one the database marks. Throws DbError.
+qint32 holidayCardTypeId(Connection &connection);
+
 // The show filter: every task, the tasks to do, the tasks completed.
 enum class Show { All = 0, ToDo = 1, Completed = 2 };
 

@@ -1,5 +1,6 @@
 #include "home/model/reminders.h"
 
+#include "events/model/eventslist.h"
 #include "names/households.h"
 #include "platform/changemarks.h"
 #include "platform/connection.h"
@@ -78,6 +79,42 @@ std::optional<Window> readWindow(Connection &c, qint32 kind)
     w.pastNumber = rows.at(0, 2).toInt();
     w.pastInterval = rows.at(0, 3).toInt();
     return w;
+}
+
+Recordset upcomingEvents(Connection &c, const QDateTime &now, const SpecialTypes &types, bool hidePast, bool group, qint32 sort)
+{
+    QString sql = QStringLiteral("SELECT Parties.HonorGuestIDs, Parties.PartyID, Parties.PartyName, Parties.GivenBy, Parties.Date, "
+                                 "Parties.Time, Parties.EndTime, DateDiff('d', ?, Parties.Date) AS DaysUntil FROM Parties "
+                                 "WHERE Parties.EventTypeID <> ? AND Parties.EventTypeID <> ? AND Parties.EventTypeID <> ? ");
+    QVariantList values{now, types.holidayCard, types.familyAndFriends, types.greetingCard};
+    if (hidePast) {
+        sql += QStringLiteral("AND Parties.Date >= ? ");
+        values << now;
+    }
+    sql += EventsList::orderClause(group, sort);
+    return c.query(sql, values);
+}
+
+void writeWindow(Connection &c, qint32 kind, qint32 upcomingNumber, std::optional<qint32> upcomingInterval, qint32 pastNumber,
+                 std::optional<qint32> pastInterval)
+{
+    // The column names are made only of the kind's fixed prefix.
+    const QString p = columnPrefix(kind);
+    if (p.isEmpty())
+        return;
+    QString sql = QStringLiteral("UPDATE DBInfo SET %1UpcomingNumber = ?").arg(p);
+    QVariantList values{upcomingNumber};
+    if (upcomingInterval) {
+        sql += QStringLiteral(", %1UpcomingInterval = ?").arg(p);
+        values << *upcomingInterval;
+    }
+    sql += QStringLiteral(", %1PastNumber = ?").arg(p);
+    values << pastNumber;
+    if (pastInterval) {
+        sql += QStringLiteral(", %1PastInterval = ?").arg(p);
+        values << *pastInterval;
+    }
+    c.execute(sql, values);
 }
 
 qint64 inDays(qint64 number, qint32 unit)

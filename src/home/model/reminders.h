@@ -12,6 +12,7 @@
 KELVORA_MODEL_API_BEGIN
 
 class Connection;
+class Recordset;
 
 // The home page's reminders without a window: the reminder windows of DBInfo, the next-occurrence
 // pass, the four counters, the panels' statements, the report criteria and the panels' edits.
@@ -38,6 +39,11 @@ struct Window
 
 // The kind's window; nullopt for a kind that has none or when DBInfo has no row.
 std::optional<Window> readWindow(Connection &c, qint32 kind);
+
+// Writes the kind's four window columns in one statement; a unit without a value leaves its column
+// as it is. A kind without a window writes nothing. Throws DbError.
+void writeWindow(Connection &c, qint32 kind, qint32 upcomingNumber, std::optional<qint32> upcomingInterval, qint32 pastNumber,
+                 std::optional<qint32> pastInterval);
 
 // A number of units in days: days as they are, a month as 31 days, a year as 365, in 64 bits.
 qint64 inDays(qint64 number, qint32 unit);
@@ -74,6 +80,11 @@ struct SpecialTypes
     qint32 familyAndFriends = 0;
     qint32 greetingCard = 0;
 };
+
+// The home page's events panel: every event but the three special types (HonorGuestIDs, PartyID,
+// PartyName, GivenBy, Date, Time, EndTime, DaysUntil from now), past ones left out when hidePast is
+// true, grouped and sorted as the events list's order clause says. Throws DbError.
+Recordset upcomingEvents(Connection &c, const QDateTime &now, const SpecialTypes &types, bool hidePast, bool group, qint32 sort);
 
 // The four counter texts (lines joined by CR LF).
 struct Counts

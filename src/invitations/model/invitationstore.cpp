@@ -300,7 +300,11 @@ QList<Household> ViewHouseholds::households(Connection &c, qint32 partyId, const
     bool known = m_known && m_category == category && m_language == language;
     try {
         known = known && ChangeMarks::holds(c, inviteViewWatch, m_key);
-    } catch (const DbError &) {
+    } catch (const DbError &error) {
+        // A failure that ended the session's transaction took its earlier changes with it, and the
+        // connection has begun it again: the caller must hear of it.
+        if (error.endedTransaction())
+            throw;
         known = false; // without the mark the households are read again, as they always may be
     }
     if (!known) {
@@ -312,7 +316,9 @@ QList<Household> ViewHouseholds::households(Connection &c, qint32 partyId, const
             try {
                 ChangeMarks::mark(c, inviteViewWatch, m_key, inviteViewSources());
                 marked = true;
-            } catch (const DbError &) {
+            } catch (const DbError &error) {
+                if (error.endedTransaction())
+                    throw; // as above: another handle's transaction lost its changes
             }
         }
         m_names = householdNames(c, category);
