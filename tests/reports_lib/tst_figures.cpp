@@ -521,8 +521,9 @@ private slots:
         SideBySideAmountsReport report;
         report.setPrinter(ReportPrinter(m_printers));
         QVERIFY2(report.run(), qPrintable(report.errorText()));
+        const ReportDoc::Page page = report.document().pages.first(); // a copy: the figures point into it
         QList<const ReportDoc::TextItem *> figures;
-        for (const ReportDoc::Item &item : report.document().pages.first().items) {
+        for (const ReportDoc::Item &item : page.items) {
             if (const auto *text = std::get_if<ReportDoc::TextItem>(&item); text && text->figure == ReportDoc::FigureKind::Amount)
                 figures << text;
         }
