@@ -540,9 +540,27 @@ QString GridCellReader::text(QAccessible::Text t) const
     QString words = m_index.data(Qt::AccessibleTextRole).toString();
     if (words.isEmpty())
         words = m_index.data(Qt::DisplayRole).toString();
+    if (!words.trimmed().isEmpty() || !m_view->model())
+        return words;
+    const QString heading = m_view->model()->headerData(m_index.column(), Qt::Horizontal).toString();
     // A tick alone says what it ticks by its column's heading.
-    if (words.trimmed().isEmpty() && checkable() && m_view->model())
-        words = m_view->model()->headerData(m_index.column(), Qt::Horizontal).toString();
+    if (checkable())
+        return heading;
+    // A cell of a column without a heading that shows nothing (a row's marker before its fields) is
+    // named by its row: the words of the row's first other shown cell that has any.
+    const GridTableReader *table = grid();
+    if (!heading.trimmed().isEmpty() || !table)
+        return words;
+    for (const int column : table->columns().logical) {
+        const QModelIndex other = QModelIndex(m_index).siblingAtColumn(column);
+        if (column == m_index.column())
+            continue;
+        QString rowWords = other.data(Qt::AccessibleTextRole).toString();
+        if (rowWords.isEmpty())
+            rowWords = other.data(Qt::DisplayRole).toString();
+        if (!rowWords.trimmed().isEmpty())
+            return rowWords;
+    }
     return words;
 }
 

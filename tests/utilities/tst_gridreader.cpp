@@ -197,6 +197,22 @@ private slots:
         QVERIFY(!grid.reader()->tableInterface()->cellAt(0, 1)->state().readOnly);
     }
 
+    // A column without a heading whose cells show nothing (a row's marker) is named by its row, never
+    // a silent stop; a blank cell under a heading stays blank.
+    void aMarkerColumnIsNamedByItsRow()
+    {
+        GuestGrid grid;
+        grid.rows.insertColumn(0);
+        grid.rows.setHorizontalHeaderItem(0, new QStandardItem(QString()));
+        grid.view.setColumnHidden(1, true); // the key, as before
+        grid.view.show();
+        QAccessibleTableInterface *table = grid.reader()->tableInterface();
+        QCOMPARE(table->columnCount(), 4);
+        QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("Ann"));
+        QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Name), QStringLiteral("Ben"));
+        QCOMPARE(table->cellAt(0, 3)->text(QAccessible::Name), QString()); // a note not written
+    }
+
     void aGridWithoutRowsStillHasItsHeadings()
     {
         GuestGrid grid;
