@@ -240,14 +240,15 @@ private:
 };
 
 // The main window active again once a dialog has closed, as the window manager makes it (the
-// offscreen platform does not).
+// offscreen platform does not). A window manager on a machine busy with other virtual screens can
+// take seconds to do it: the wait allows for that.
 void afterDialog(QWidget &window)
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         window.activateWindow();
         QApplication::setActiveWindow(&window);
     }
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, 30000));
 }
 
 // Opens the screen of the navigation button through the bar, by keys (the page's heading first

@@ -299,7 +299,9 @@ void waitFramed(QWidget &window)
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
-    static_cast<void>(QTest::qWaitForWindowExposed(&window));
+    // A machine busy with other virtual screens can take seconds to show a window: the wait allows
+    // for that (a window that never shows is measured all the same, and fails).
+    static_cast<void>(QTest::qWaitForWindowExposed(&window, 30000));
     static_cast<void>(QTest::qWaitFor([&window] { return window.frameGeometry() != window.geometry(); }, 2000));
     static_cast<void>(QTest::qWaitFor([&window] { return window.screen()->availableGeometry().contains(window.frameGeometry()); }, 1000));
 }
