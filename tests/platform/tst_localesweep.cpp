@@ -4,6 +4,7 @@
 // as CLDR's rules say (ICU writes them from CLDR itself).
 #include "platform/datetext.h"
 #include "platform/localetext.h"
+#include "support/shownfigures.h"
 #include "platform/module3.h"
 #include "platform/money.h"
 
@@ -102,16 +103,6 @@ void sweepAmounts(LocaleFindings &findings, const QLocale &locale)
     }
 }
 
-// The decimals after the decimal point of a figure's text.
-int decimalsOf(const QString &text, const QLocale &locale)
-{
-    const QString plain = LocaleText::latinDigits(text);
-    const qsizetype point = plain.lastIndexOf(LocaleText::plainSymbol(locale.decimalPoint()));
-    int decimals = 0;
-    for (qsizetype i = point + 1; point >= 0 && i < plain.size() && plain.at(i).isDigit(); ++i)
-        ++decimals;
-    return decimals;
-}
 
 // An amount shows as many decimals as the currency has (the yen none, the Kuwaiti dinar three), as
 // Qt's own currency format writes it when not told how many.
@@ -119,8 +110,8 @@ void sweepMinorUnit(LocaleFindings &findings, const QLocale &locale)
 {
     const Money amount = Money::fromTenThousandths(7351250);
     const QString text = amount.toCurrencyString(locale);
-    const int expected = decimalsOf(locale.toCurrencyString(735.125), locale);
-    if (decimalsOf(text, locale) != expected)
+    const int expected = ShownFigures::decimals(locale.toCurrencyString(735.125), locale);
+    if (ShownFigures::decimals(text, locale) != expected)
         findings.wrong(QStringLiteral("amount"), text, QStringLiteral("shows other decimals than the currency's %1").arg(expected));
 }
 

@@ -4,6 +4,7 @@
 // spreadsheet and read back, every amount and count is a number cell holding the stored value.
 
 #include "financefixture.h"
+#include "support/shownfigures.h"
 
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -278,16 +279,6 @@ QStringList foreignDigits(const ReportDoc::Document &document, const QList<PdfWo
     return faults;
 }
 
-// The decimals an amount's text shows.
-int shownDecimals(const QString &text, const QLocale &locale)
-{
-    const QString plain = LocaleText::latinDigits(text);
-    const qsizetype point = plain.lastIndexOf(LocaleText::plainSymbol(locale.decimalPoint()));
-    int decimals = 0;
-    for (qsizetype i = point + 1; point >= 0 && i < plain.size() && plain.at(i).isDigit(); ++i)
-        ++decimals;
-    return decimals;
-}
 
 } // namespace
 
@@ -491,7 +482,7 @@ private slots:
             for (const QString &fault : foreignDigits(report->document(), pdfWords(pdf), locale))
                 faults << name + fault + QStringLiteral(" in other digits");
             for (const QString &amount : figureTexts(report->document())) {
-                if (shownDecimals(amount, locale) != decimals)
+                if (ShownFigures::decimals(amount, locale) != decimals)
                     faults << name + amount + QStringLiteral(" not in the currency's minor unit");
             }
             // a rate's caption whole on its line ("Tax (১৫.০০%):", not "Tax" alone)
