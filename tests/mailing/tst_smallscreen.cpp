@@ -40,6 +40,7 @@
 #include <QToolBox>
 #include <QDockWidget>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
@@ -940,6 +941,56 @@ private slots:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, button);
         QVERIFY(opened);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+
+    // Event Finances with the widest amounts of a locale of wide figures: the budget grid fits the
+    // window beside the navigation bar, without a sideways scroll bar, every amount and heading
+    // whole, and it opens at its start.
+    void eventFinancesWholeInWideFigures_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<qint64>("most"); // ten-thousandths
+        QTest::newRow("fa_IR, seven digits") << "fa_IR" << qint64(99999990000);
+        QTest::newRow("ar_KW, six digits and three decimals") << "ar_KW" << qint64(9999999990);
+    }
+    void eventFinancesWholeInWideFigures()
+    {
+        QFETCH(QString, locale);
+        QFETCH(qint64, most);
+        const DefaultLocale user(locale);
+        SmallScreenProgram program(false);
+        MailingFixture &f = program.f;
+        // seven digits on a category's lines, eight in the totals
+        const QList<std::pair<const char *, QVariantList>> categories{{"Catering", {most, most, 0}},
+                                                                      {"Photography and Video", {most, 0, 0}}};
+        for (const auto &[category, amounts] : categories)
+            f.c().execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category, VendorRequired, Budget, Actual, PaymentsMade) "
+                                         "VALUES (?, ?, -1, ?, ?, ?)"),
+                          QVariantList{program.partyId, QString::fromLatin1(category)} + amounts);
+        f.window->setEventID(program.partyId);
+        showFramed(*f.window);
+        f.window->abrMDI_ToolClick(QStringLiteral("btnFinances"));
+        auto *screen = qobject_cast<frmMasterBudget *>(f.window->activeScreen());
+        QVERIFY(screen);
+        QCoreApplication::processEvents();
+        auto *grid = screen->findChild<QTableView *>(QStringLiteral("vsfBudget"));
+        QVERIFY(grid);
+        QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(grid->viewport()->visibleRegion().boundingRect(), grid->viewport()->rect());
+        const QStringList headings = headingFaults(*grid->horizontalHeader());
+        QVERIFY2(headings.isEmpty(), qPrintable(headings.join(QLatin1String("; "))));
+        QStringList figures = gridTextFaults(*screen);
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            for (int column = MasterBudgetModel::Budget; column <= MasterBudgetModel::OverUnder; ++column) {
+                const QModelIndex cell = grid->model()->index(row, column);
+                const bool button = MasterBudgetModel::hasButton(column) && !screen->model().isTotalsRow(row);
+                const int needed = grid->sizeHintForIndex(cell).width() + (button ? frmMasterBudget::buttonWidth() : 0);
+                if (needed > grid->columnWidth(column))
+                    figures << QStringLiteral("%1 needs %2 of %3 px").arg(cell.data().toString()).arg(needed).arg(grid->columnWidth(column));
+            }
+        }
+        QVERIFY2(figures.isEmpty(), qPrintable(figures.join(QLatin1String("; "))));
+        QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(0, MasterBudgetModel::Category))));
     }
 };
 
