@@ -21,6 +21,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -941,6 +942,35 @@ private slots:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, button);
         QVERIFY(opened);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+
+    // Home's month shows its seven columns whole, the last one (Saturday where the week starts on
+    // Sunday) too: the links and counts beside it break over lines where the window is narrow, and
+    // show every line.
+    void homeMonthWhole_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"en_US", "ja_JP", "fa_IR"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void homeMonthWhole()
+    {
+        QFETCH(QString, locale);
+        const DefaultLocale user(locale);
+        SmallScreenProgram program(false);
+        MailingFixture &f = program.f;
+        showFramed(*f.window);
+        f.window->abrMDI_ToolClick(QStringLiteral("btnHome"));
+        QCoreApplication::processEvents();
+        auto *month = f.window->activeScreen()->findChild<QCalendarWidget *>(QStringLiteral("mvwCalendar"));
+        QVERIFY(month);
+        auto *days = month->findChild<QTableView *>();
+        QVERIFY(days);
+        QCOMPARE(days->viewport()->visibleRegion().boundingRect(), days->viewport()->rect());
+        for (const QLabel *label : f.window->activeScreen()->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->wordWrap())
+                QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
+        }
     }
 
     // Event Finances with the widest amounts of a locale of wide figures: the budget grid fits the
