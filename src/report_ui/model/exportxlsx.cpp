@@ -104,8 +104,9 @@ std::optional<std::pair<QDate, QString>> xlsxDate(const QString &text)
     for (const QString &pattern : patterns) {
         if (!pattern.contains(QLatin1String("yyyy")) || pattern.contains(QLatin1String("MMM")) || pattern.contains(QLatin1String("ddd")))
             continue; // four-digit years and numbers only: nothing guessed of a century or a name
-        // in the locale's digits and era as a report writes it
-        QDate date = user.toDate(text, pattern);
+        // in the locale's digits and era as a report writes it: read in 0-9, as Qt reads no digits
+        // beyond the first plane of Unicode (Chakma's, Adlam's)
+        QDate date = QDate::fromString(LocaleText::latinDigits(text), LocaleText::plainSymbol(pattern));
         if (era != 0 && date.isValid())
             date = QDate(date.year() - era, date.month(), date.day());
         if (date.isValid() && DateText::localeDate(date, pattern) == text) {
