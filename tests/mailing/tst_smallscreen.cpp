@@ -648,6 +648,16 @@ QWidget *openOnTrackedEvent(MailingFixture &f, const QString &button)
     return f.window->activeScreen();
 }
 
+// Event Finances opened on the event as the user opens it, in the window shown framed.
+frmMasterBudget *openEventFinances(MailingFixture &f, qint32 partyId)
+{
+    f.window->setEventID(partyId);
+    showFramed(*f.window);
+    f.window->abrMDI_ToolClick(QStringLiteral("btnFinances"));
+    QCoreApplication::processEvents();
+    return qobject_cast<frmMasterBudget *>(f.window->activeScreen());
+}
+
 } // namespace
 
 class TestSmallScreen : public QObject
@@ -905,12 +915,8 @@ private slots:
             f.c().execute(QStringLiteral("INSERT INTO ExpenseItems (BusinessAssignmentID, Item, Description, Price, Qty, PaidBy) "
                                          "VALUES (?, ?, 'Rosen', ?, 1, 'Brauteltern')"),
                           {worksheet, QString::fromUtf8(item), QVariant::fromValue(*Money::parse(QString::fromLatin1(price)))});
-        f.window->setEventID(partyId);
-        showFramed(*f.window);
-        f.window->abrMDI_ToolClick(QStringLiteral("btnFinances"));
-        auto *screen = qobject_cast<frmMasterBudget *>(f.window->activeScreen());
+        frmMasterBudget *screen = openEventFinances(f, partyId);
         QVERIFY(screen);
-        QCoreApplication::processEvents();
         auto *grid = screen->findChild<QTableView *>(QStringLiteral("vsfBudget"));
         QVERIFY(grid);
         const QRect cell = grid->visualRect(grid->model()->index(0, MasterBudgetModel::Budget));
@@ -997,12 +1003,8 @@ private slots:
             f.c().execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category, VendorRequired, Budget, Actual, PaymentsMade) "
                                          "VALUES (?, ?, -1, ?, ?, ?)"),
                           QVariantList{program.partyId, QString::fromLatin1(category)} + amounts);
-        f.window->setEventID(program.partyId);
-        showFramed(*f.window);
-        f.window->abrMDI_ToolClick(QStringLiteral("btnFinances"));
-        auto *screen = qobject_cast<frmMasterBudget *>(f.window->activeScreen());
+        frmMasterBudget *screen = openEventFinances(f, program.partyId);
         QVERIFY(screen);
-        QCoreApplication::processEvents();
         auto *grid = screen->findChild<QTableView *>(QStringLiteral("vsfBudget"));
         QVERIFY(grid);
         QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
