@@ -19,7 +19,6 @@
 #include "widgets/notices.h"
 
 #include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QScrollBar>
 #include <QApplication>
 #include <QComboBox>
@@ -31,6 +30,32 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+
+// The room the widest cell of a money column needs: its figure, and the "..." button beside it on
+// a category's line in the columns that have one (the totals line has none).
+int masterBudgetWidestFigure(const QTableView &grid, int column)
+{
+    const auto *model = static_cast<const MasterBudgetModel *>(grid.model());
+    int widest = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const bool button = MasterBudgetModel::hasButton(column) && !model->isTotalsRow(row);
+        widest = std::max(widest, grid.sizeHintForIndex(model->index(row, column)).width() + (button ? CellButtonDelegate::buttonWidth : 0));
+    }
+    return widest + (grid.showGrid() ? 1 : 0);
+}
+
+// The widest line of a heading, as the model breaks it.
+int masterBudgetHeadingWidth(const QFontMetrics &font, const QString &heading)
+{
+    int widest = 0;
+    for (const QString &line : heading.split(QLatin1Char('\n')))
+        widest = std::max(widest, font.horizontalAdvance(line));
+    return widest;
+}
+
+} // namespace
 
 frmMasterBudget::frmMasterBudget(QWidget *parent) : BudgetScreen(QStringLiteral("frmMasterBudget"), parent)
 {
@@ -160,30 +185,37 @@ void frmMasterBudget::formatGrid()
     vsfBudget->setColumnWidth(MasterBudgetModel::Blank, 12);
     vsfBudget->resizeColumnToContents(MasterBudgetModel::VendorRequired);
     vsfBudget->resizeColumnToContents(MasterBudgetModel::Category);
-    vsfBudget->setColumnWidth(MasterBudgetModel::Category, vsfBudget->columnWidth(MasterBudgetModel::Category) + 20);
-    // The money columns as wide as their widest figure, and at least as wide as the longest word of
-    // their headings, which break over two lines ("Amount Over/(Under) Budget" would otherwise widen
-    // all five beyond the window in a locale of wide figures).
+    m_categoryNamesWidth = vsfBudget->columnWidth(MasterBudgetModel::Category);
+    // Each money column as wide as its own widest figure (the totals' bold ones among them) and the
+    // widest line of its heading; a column of "..." buttons that much wider. One width shared by all
+    // five made the grid wider than the window where the figures are wide (seven-digit rials, dinars
+    // with three decimals).
     QHeaderView *header = vsfBudget->horizontalHeader();
     const QFontMetrics headerFont(header->font());
-    int common = 0;
-    QStyleOptionViewItem cell;
-    cell.initFrom(vsfBudget);
+    const int headerMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int column = MasterBudgetModel::Budget; column <= MasterBudgetModel::OverUnder; ++column) {
-        for (int row = 0; row < m_model->rowCount(); ++row) {
-            const QModelIndex index = m_model->index(row, column);
-            common = std::max(common, vsfBudget->itemDelegateForIndex(index)->sizeHint(cell, index).width());
-        }
         const QString heading = m_model->headerData(column, Qt::Horizontal).toString();
-        for (const QString &word : heading.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            common = std::max(common, headerFont.horizontalAdvance(word) + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin));
+        vsfBudget->setColumnWidth(column, std::max(masterBudgetWidestFigure(*vsfBudget, column),
+                                                   masterBudgetHeadingWidth(headerFont, heading) + headerMargin));
     }
-    for (int column = MasterBudgetModel::Budget; column <= MasterBudgetModel::OverUnder; ++column)
-        vsfBudget->setColumnWidth(column, common + CellButtonDelegate::buttonWidth + 4);
     header->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
-    header->setMinimumHeight(2 * headerFont.lineSpacing() + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin));
+    header->setMinimumHeight(2 * headerFont.lineSpacing() + headerMargin);
+    fitCategoryColumn();
     // shown from its start, the category's name first
     vsfBudget->horizontalScrollBar()->setValue(vsfBudget->horizontalScrollBar()->minimum());
+}
+
+// The category names whole, with some room to spare where the window has it: the spare room is
+// never taken from the money columns' place in view.
+void frmMasterBudget::fitCategoryColumn()
+{
+    int others = 0;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        if (column != MasterBudgetModel::Category && !vsfBudget->isColumnHidden(column))
+            others += vsfBudget->columnWidth(column);
+    }
+    const int spare = vsfBudget->viewport()->width() - others - m_categoryNamesWidth;
+    vsfBudget->setColumnWidth(MasterBudgetModel::Category, m_categoryNamesWidth + std::clamp(spare, 0, 20));
 }
 
 void frmMasterBudget::makeCurrent(qint32 categoryId)
@@ -357,7 +389,9 @@ bool frmMasterBudget::eventFilter(QObject *watched, QEvent *event)
     if (watched == vsfBudget && event->type() == QEvent::KeyPress && openWorksheetByKey(*static_cast<QKeyEvent *>(event)))
         return true;
     if (watched == vsfBudget->viewport()) {
-        if (event->type() == QEvent::MouseMove) {
+        if (event->type() == QEvent::Resize) {
+            fitCategoryColumn();
+        } else if (event->type() == QEvent::MouseMove) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             bool onButton = false;
             const QString tip = toolTipAt(mouse->position().toPoint(), &onButton);

@@ -63,6 +63,7 @@ private:
     void makeCurrent(qint32 categoryId);
     qint32 currentCategoryId() const;
     void formatGrid();
+    void fitCategoryColumn();
 
     QComboBox *cboParties;
     QLabel *lblViewOptions;
@@ -70,6 +71,7 @@ private:
     MasterBudgetModel *m_model;
     qint32 mlngPartyID = 0;
     qint32 mlngCategoryID = 0;
+    int m_categoryNamesWidth = 0; // the category column as its names and heading need it
 };
 
 // Registers the budget's screens with the main window.

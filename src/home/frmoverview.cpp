@@ -79,6 +79,22 @@ QString overviewCaption(const char *start, int rows)
     return QString::fromLatin1(start) + LocaleText::number(rows) + QLatin1Char(')');
 }
 
+// What a label that may break its text asks for: its lines unbroken, where its place has the room.
+QSize overviewUnbrokenHint(const QLabel &label)
+{
+    const QMargins margins = label.contentsMargins();
+    const int width = label.fontMetrics().size(0, label.text()).width() + margins.left() + margins.right() + 2 * label.margin();
+    return {width, label.heightForWidth(width)};
+}
+
+// A counter of the link panel: broken over lines only where the page is too narrow for them.
+class OverviewCountLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return wordWrap() ? overviewUnbrokenHint(*this) : QLabel::sizeHint(); }
+};
+
 // Rows of an outline, headings and their events alike.
 int overviewOutlineRows(const QAbstractItemModel &model, const QModelIndex &parent = QModelIndex())
 {
@@ -119,6 +135,11 @@ HomeLink::HomeLink(QWidget *parent) : QLabel(parent)
     setFocusPolicy(Qt::StrongFocus);
     setMargin(2); // room for the focus frame
     ReaderRoles::readAsLink(this);
+}
+
+QSize HomeLink::sizeHint() const
+{
+    return wordWrap() ? overviewUnbrokenHint(*this) : QLabel::sizeHint();
 }
 
 void HomeLink::mouseReleaseEvent(QMouseEvent *event)
@@ -240,12 +261,16 @@ QWidget *frmOverview::buildLinkPanel()
         imgLink[i]->setToolTip(QString::fromLatin1(captions[i]).replace(QStringLiteral("&&"), QStringLiteral("&")));
         lblLink[i] = makeLink(QStringLiteral("lblLink(%1)").arg(i), QString::fromLatin1(captions[i]).replace(QStringLiteral("&&"), QStringLiteral("&")),
                               panel);
+        // On a small screen the captions and counts break over lines rather than push the month's
+        // last days out of view; where the page has the room they keep to one line each.
+        lblLink[i]->setWordWrap(true);
         auto *text = new QVBoxLayout;
         text->addWidget(lblLink[i]);
         if (i < 4) {
-            lblCount[i] = new QLabel(counts[i], panel);
+            lblCount[i] = new OverviewCountLabel(counts[i], panel);
             lblCount[i]->setObjectName(QStringLiteral("lblCount(%1)").arg(i));
             lblCount[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            lblCount[i]->setWordWrap(true);
             text->addWidget(lblCount[i]);
         }
         text->addStretch();
@@ -262,6 +287,9 @@ QWidget *frmOverview::buildLinkPanel()
         days->setAccessibleName(QStringLiteral("Month"));
     mvwCalendar->setObjectName(QStringLiteral("mvwCalendar"));
     mvwCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // The month starts at its narrowest, its headings single letters, and takes the short names
+    // where they fit (fitCalendarWeekdayNames): never wider than the names it shows need.
+    mvwCalendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     // The month takes the size its font asks for: a width fixed in pixels cut off a column of days
     // where the font is wider (it scrolled sideways).
     mvwCalendar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -30,6 +30,8 @@ class HomeLink : public QLabel
     Q_OBJECT
 public:
     explicit HomeLink(QWidget *parent = nullptr);
+    // A link that may break its caption asks for it unbroken (see QLabel::setWordWrap).
+    QSize sizeHint() const override;
 
 signals:
     void clicked();

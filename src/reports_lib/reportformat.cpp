@@ -149,12 +149,38 @@ std::optional<Money> currencyAmount(const QVariant &value)
     }
 }
 
+// A digit pattern ("#,##0", "00", "0.00"): what Jet::format writes as a number, in 0-9 with ","
+// and ".".
+bool isDigitPattern(const QString &pattern)
+{
+    static const QRegularExpression digitPattern(QStringLiteral("^[#0,.]+$"));
+    return digitPattern.match(pattern).hasMatch();
+}
+
+// A number Jet::format wrote in a digit pattern ("-1,234,567.50", "07"), as the locale writes it:
+// its minus sign, digits, group separator and grouping, and decimal point.
+QString localeNumber(const QString &latin)
+{
+    const QLocale locale;
+    const bool negative = latin.startsWith(QLatin1Char('-'));
+    const QString body = negative ? latin.mid(1) : latin;
+    const qsizetype point = body.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? body : body.left(point);
+    whole.remove(QLatin1Char(','));
+    const bool grouped = body.contains(QLatin1Char(',')) && !whole.startsWith(QLatin1Char('0'));
+    QString out = grouped ? LocaleText::grouped(locale.toString(whole.toDouble(), 'f', 0), locale)
+                          : LocaleText::withLocaleDigits(whole, locale);
+    if (point >= 0)
+        out += locale.decimalPoint() + LocaleText::withLocaleDigits(body.mid(point + 1), locale);
+    return negative ? locale.negativeSign() + out : out;
+}
+
 QString number(double value, int decimals, bool grouped)
 {
     QString pattern = grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
     if (decimals > 0)
         pattern += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
-    return figures(Jet::format(QVariant(value), pattern).toString());
+    return localeNumber(Jet::format(QVariant(value), pattern).toString());
 }
 
 // A number as it stands (15 significant digits), in the locale's digits and decimal point.
@@ -182,9 +208,8 @@ Figure figure(const QVariant &value, const QString &format)
         QDateTime date;
         return isDateValue(value, &date) ? Figure{FigureKind::Shown, 0} : Figure{};
     }
-    static const QRegularExpression numberPattern(QStringLiteral("^[#0,.]+$"));
     if (key.isEmpty() || key == QLatin1String("general number") || key == QLatin1String("fixed")
-        || key == QLatin1String("standard") || numberPattern.match(key).hasMatch())
+        || key == QLatin1String("standard") || isDigitPattern(key))
         return {FigureKind::Number, value.toDouble()};
     if (key == QLatin1String("percent") || key.contains(QLatin1Char('%')))
         return {FigureKind::Shown, 0};
@@ -277,8 +302,10 @@ QString apply(const QVariant &value, const QString &format)
     const QVariant result = Jet::format(input, pattern);
     if (result.isNull())
         return QString();
-    // a number or a date in the pattern is written in the locale's digits; a text stays as it is
+    // a number or a date in the pattern is written as the locale writes it; a text stays as it is
     double number = 0;
+    if (isNumber(input, &number) && isDigitPattern(pattern))
+        return localeNumber(result.toString());
     return isNumber(input, &number) || isDateValue(value, &date) ? figures(result.toString()) : result.toString();
 }
 

@@ -330,7 +330,7 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("font");
         for (const char *font : {"", "Noto Sans", "Cantarell"}) {
-            for (const char *locale : {"en_US", "de_DE", "fr_FR", "fa_IR"})
+            for (const char *locale : {"en_US", "de_DE", "fr_FR", "fa_IR", "ja_JP"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(locale), QLatin1String(*font ? font : "suite font"))))
                     << QString::fromLatin1(locale) << QString::fromLatin1(font);
         }

@@ -21,6 +21,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -40,6 +41,7 @@
 #include <QToolBox>
 #include <QDockWidget>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
@@ -646,6 +648,16 @@ QWidget *openOnTrackedEvent(MailingFixture &f, const QString &button)
     return f.window->activeScreen();
 }
 
+// Event Finances opened on the event as the user opens it, in the window shown framed.
+frmMasterBudget *openEventFinances(MailingFixture &f, qint32 partyId)
+{
+    f.window->setEventID(partyId);
+    showFramed(*f.window);
+    f.window->abrMDI_ToolClick(QStringLiteral("btnFinances"));
+    QCoreApplication::processEvents();
+    return qobject_cast<frmMasterBudget *>(f.window->activeScreen());
+}
+
 } // namespace
 
 class TestSmallScreen : public QObject
@@ -903,12 +915,8 @@ private slots:
             f.c().execute(QStringLiteral("INSERT INTO ExpenseItems (BusinessAssignmentID, Item, Description, Price, Qty, PaidBy) "
                                          "VALUES (?, ?, 'Rosen', ?, 1, 'Brauteltern')"),
                           {worksheet, QString::fromUtf8(item), QVariant::fromValue(*Money::parse(QString::fromLatin1(price)))});
-        f.window->setEventID(partyId);
-        showFramed(*f.window);
-        f.window->abrMDI_ToolClick(QStringLiteral("btnFinances"));
-        auto *screen = qobject_cast<frmMasterBudget *>(f.window->activeScreen());
+        frmMasterBudget *screen = openEventFinances(f, partyId);
         QVERIFY(screen);
-        QCoreApplication::processEvents();
         auto *grid = screen->findChild<QTableView *>(QStringLiteral("vsfBudget"));
         QVERIFY(grid);
         const QRect cell = grid->visualRect(grid->model()->index(0, MasterBudgetModel::Budget));
@@ -940,6 +948,81 @@ private slots:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, button);
         QVERIFY(opened);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    }
+
+    // Home's month shows its seven columns whole, the last one (Saturday where the week starts on
+    // Sunday) too: the links and counts beside it break over lines where the window is narrow, and
+    // show every line.
+    void homeMonthWhole_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"en_US", "ja_JP", "fa_IR"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void homeMonthWhole()
+    {
+        QFETCH(QString, locale);
+        const DefaultLocale user(locale);
+        SmallScreenProgram program(false);
+        MailingFixture &f = program.f;
+        showFramed(*f.window);
+        f.window->abrMDI_ToolClick(QStringLiteral("btnHome"));
+        QCoreApplication::processEvents();
+        auto *month = f.window->activeScreen()->findChild<QCalendarWidget *>(QStringLiteral("mvwCalendar"));
+        QVERIFY(month);
+        auto *days = month->findChild<QTableView *>();
+        QVERIFY(days);
+        QCOMPARE(days->viewport()->visibleRegion().boundingRect(), days->viewport()->rect());
+        for (const QLabel *label : f.window->activeScreen()->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->wordWrap())
+                QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
+        }
+    }
+
+    // Event Finances with the widest amounts of a locale of wide figures: the budget grid fits the
+    // window beside the navigation bar, without a sideways scroll bar, every amount and heading
+    // whole, and it opens at its start.
+    void eventFinancesWholeInWideFigures_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<qint64>("most"); // ten-thousandths
+        QTest::newRow("fa_IR, seven digits") << "fa_IR" << qint64(99999990000);
+        QTest::newRow("ar_KW, six digits and three decimals") << "ar_KW" << qint64(9999999990);
+    }
+    void eventFinancesWholeInWideFigures()
+    {
+        QFETCH(QString, locale);
+        QFETCH(qint64, most);
+        const DefaultLocale user(locale);
+        SmallScreenProgram program(false);
+        MailingFixture &f = program.f;
+        // seven digits on a category's lines, eight in the totals
+        const QList<std::pair<const char *, QVariantList>> categories{{"Catering", {most, most, 0}},
+                                                                      {"Photography and Video", {most, 0, 0}}};
+        for (const auto &[category, amounts] : categories)
+            f.c().execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category, VendorRequired, Budget, Actual, PaymentsMade) "
+                                         "VALUES (?, ?, -1, ?, ?, ?)"),
+                          QVariantList{program.partyId, QString::fromLatin1(category)} + amounts);
+        frmMasterBudget *screen = openEventFinances(f, program.partyId);
+        QVERIFY(screen);
+        auto *grid = screen->findChild<QTableView *>(QStringLiteral("vsfBudget"));
+        QVERIFY(grid);
+        QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(grid->viewport()->visibleRegion().boundingRect(), grid->viewport()->rect());
+        const QStringList headings = headingFaults(*grid->horizontalHeader());
+        QVERIFY2(headings.isEmpty(), qPrintable(headings.join(QLatin1String("; "))));
+        QStringList figures = gridTextFaults(*screen);
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            for (int column = MasterBudgetModel::Budget; column <= MasterBudgetModel::OverUnder; ++column) {
+                const QModelIndex cell = grid->model()->index(row, column);
+                const bool button = MasterBudgetModel::hasButton(column) && !screen->model().isTotalsRow(row);
+                const int needed = grid->sizeHintForIndex(cell).width() + (button ? frmMasterBudget::buttonWidth() : 0);
+                if (needed > grid->columnWidth(column))
+                    figures << QStringLiteral("%1 needs %2 of %3 px").arg(cell.data().toString()).arg(needed).arg(grid->columnWidth(column));
+            }
+        }
+        QVERIFY2(figures.isEmpty(), qPrintable(figures.join(QLatin1String("; "))));
+        QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(0, MasterBudgetModel::Category))));
     }
 };
 

@@ -574,6 +574,10 @@ private slots:
         QTest::newRow("fa_IR time") << "fa_IR" << QDate() << QTime(21, 45) << "h:mm";
         QTest::newRow("ja_JP time") << "ja_JP" << QDate() << QTime(21, 45) << "h\"時\"mm\"分\"";
         QTest::newRow("th_TH time") << "th_TH" << QDate() << QTime(21, 45) << "h \"นาฬิกา\" mm \"นาที\"";
+        // digits beyond Unicode's first plane
+        QTest::newRow("ccp_BD date") << "ccp_BD" << QDate(2027, 3, 14) << QTime() << "dd/mm/yyyy";
+        QTest::newRow("ccp_BD time") << "ccp_BD" << QDate() << QTime(21, 45) << "h:mm AM/PM";
+        QTest::newRow("ff-Adlm-GN date") << "ff-Adlm-GN" << QDate(2027, 3, 14) << QTime() << "dd-mm-yyyy";
     }
     void datesAndTimesInTheLocalesCells()
     {

@@ -22,6 +22,7 @@
 #include "support/xlsxsheet.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -378,6 +379,43 @@ QStringList figureTexts(const ReportDoc::Document &document)
     return texts;
 }
 
+// What a locale's pages show of its way of writing figures: its digits, its separators, minus sign
+// and grouping, its currency's decimals and place, and whether its clock's markers are words or
+// abbreviations with a stop ("p.m.").
+QString figureWriting(const QLocale &locale)
+{
+    const LocaleText::DigitGrouping grouping = LocaleText::digitGrouping(locale);
+    const QString symbol = locale.currencySymbol();
+    const QString place = symbol.isEmpty() ? QStringLiteral("none")
+                          : locale.toCurrencyString(-1234.5).indexOf(symbol) <= 1 ? QStringLiteral("before")
+                                                                                  : QStringLiteral("after");
+    return QStringList{locale.zeroDigit(), locale.groupSeparator(), locale.decimalPoint(), locale.negativeSign(),
+                       QString::number(grouping.primary), QString::number(grouping.secondary), QString::number(grouping.top),
+                       QString::number(Money::minorUnitDecimals(locale)), place,
+                       QString::number(int(locale.pmText().contains(QLatin1Char('.')))), QString::number(int(locale.pmText().isEmpty()))}
+        .join(QLatin1Char('|'));
+}
+
+// The families' locales, then one of every other locale Qt knows for each way of writing figures
+// that none of those shares.
+QStringList localesOfEveryWriting(const QStringList &families)
+{
+    QStringList names;
+    QSet<QString> writings;
+    QList<QLocale> locales;
+    for (const QString &name : families)
+        locales << QLocale(name);
+    locales += QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    for (const QLocale &locale : std::as_const(locales)) {
+        const QString writing = figureWriting(locale);
+        if (writings.contains(writing))
+            continue;
+        writings.insert(writing);
+        names << (QLocale(locale.name()) == locale ? locale.name() : locale.bcp47Name());
+    }
+    return names;
+}
+
 class FigureReportsTest : public QObject
 {
     Q_OBJECT
@@ -456,14 +494,15 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
-    // The pages of a family's locale as a reader sees them: every digit of the printed PDF in the
-    // locale's own digits, every amount with the decimals of its currency, and in the sheet every
-    // date and time a cell of a date.
+    // The pages of a family's locale as a reader sees them, and of a locale for every other way of
+    // writing figures: every digit of the printed PDF in the locale's own digits, every amount with
+    // the decimals of its currency, and in the sheet every date and time a cell of a date.
     void pagesWriteTheLocalesFigures_data()
     {
         QTest::addColumn<QString>("locale");
-        for (const char *name : {"mr_IN", "bn_BD", "ar_KW", "fa_IR", "ja_JP", "th_TH", "es_ES", "de_CH"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        const QStringList families{"mr_IN", "bn_BD", "ar_KW", "fa_IR", "ja_JP", "th_TH", "es_ES", "de_CH"};
+        for (const QString &name : localesOfEveryWriting(families))
+            QTest::newRow(qPrintable(name)) << name;
     }
     void pagesWriteTheLocalesFigures()
     {

@@ -146,6 +146,50 @@ private slots:
         QCOMPARE(ReportDoc::writePdf(report.document(), out.filePath(QStringLiteral("no-printer.pdf"))), QString());
     }
 
+    // The number formats print a figure as the locale writes it: its digits, its group separator
+    // and grouping (none for a four-digit number in es_ES, Indian groups in hi_IN), its decimal point.
+    void numberFormatsPrintAsTheLocaleWrites_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("printed");
+        const double large = 1234567.891;
+        QTest::newRow("de_CH Standard") << "de_CH" << "Standard" << large << QStringLiteral("1’234’567.89");
+        QTest::newRow("de_CH Fixed") << "de_CH" << "Fixed" << large << "1234567.89";
+        QTest::newRow("es_ES Standard") << "es_ES" << "Standard" << large << "1.234.567,89";
+        QTest::newRow("es_ES four digits stay ungrouped") << "es_ES" << "Standard" << 1234.5 << "1234,50";
+        QTest::newRow("es_ES five digits are grouped") << "es_ES" << "#,##0" << 12345.0 << "12.345";
+        QTest::newRow("es_ES Fixed") << "es_ES" << "Fixed" << -1234.5 << "-1234,50";
+        QTest::newRow("hi_IN pattern") << "hi_IN" << "#,##0" << large << "12,34,568";
+        QTest::newRow("hi_IN decimals in a pattern") << "hi_IN" << "#,##0.00" << large << "12,34,567.89";
+        QTest::newRow("fa_IR Standard") << "fa_IR" << "Standard" << large << QStringLiteral("۱٬۲۳۴٬۵۶۷٫۸۹");
+        QTest::newRow("fa_IR Fixed") << "fa_IR" << "Fixed" << 0.5 << QStringLiteral("۰٫۵۰");
+        QTest::newRow("ar_KW pattern") << "ar_KW" << "#,##0" << large << QStringLiteral("١٬٢٣٤٬٥٦٨");
+        QTest::newRow("ar_KW two digits") << "ar_KW" << "00" << 7.0 << QStringLiteral("٠٧");
+    }
+    void numberFormatsPrintAsTheLocaleWrites()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils (pdftotext) are not installed");
+        QFETCH(QString, locale);
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        QFETCH(QString, printed);
+        const DefaultLocale inLocale(locale);
+        Engine::Report report(QStringLiteral("fixFigure"));
+        report.detail().height = 300;
+        Field *figure = field(report.detail(), QStringLiteral("txtFigure"), QStringLiteral("Figure"), 0, 0, 3000);
+        figure->outputFormat = format;
+        report.dataControl().setRecordset(Recordset(QStringList{QStringLiteral("Figure")}, {QVariantList{value}}));
+        QVERIFY2(report.run(), qPrintable(report.errorText()));
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("figure.pdf"));
+        QCOMPARE(ReportDoc::writePdf(report.document(), pdf), QString());
+        QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QCOMPARE(text.remove(QChar(0x200e)).remove(QChar(0x061c)).trimmed(), printed);
+    }
+
     void fixtureReportToPdfAndBack()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()

@@ -104,8 +104,9 @@ std::optional<std::pair<QDate, QString>> xlsxDate(const QString &text)
     for (const QString &pattern : patterns) {
         if (!pattern.contains(QLatin1String("yyyy")) || pattern.contains(QLatin1String("MMM")) || pattern.contains(QLatin1String("ddd")))
             continue; // four-digit years and numbers only: nothing guessed of a century or a name
-        // in the locale's digits and era as a report writes it
-        QDate date = user.toDate(text, pattern);
+        // in the locale's digits and era as a report writes it: read in 0-9, as Qt reads no digits
+        // beyond the first plane of Unicode (Chakma's, Adlam's)
+        QDate date = QDate::fromString(LocaleText::latinDigits(text), LocaleText::plainSymbol(pattern));
         if (era != 0 && date.isValid())
             date = QDate(date.year() - era, date.month(), date.day());
         if (date.isValid() && DateText::localeDate(date, pattern) == text) {
@@ -158,15 +159,22 @@ QString xlsxTimeFormat(const QString &pattern)
 // pattern writes it so again.
 std::optional<std::pair<QTime, QString>> xlsxTime(const QString &text)
 {
-    if (text.size() > 40 || std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
+    // read in 0-9 with the clock's markers as AM and PM, as Qt reads no digits beyond the first
+    // plane of Unicode (Chakma's, Adlam's)
+    const QLocale user;
+    QString latin = LocaleText::latinDigits(text);
+    if (latin.size() > 40 || std::none_of(latin.cbegin(), latin.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
+    for (const auto &[marker, plain] : {std::pair{user.pmText(), QStringLiteral("PM")}, std::pair{user.amText(), QStringLiteral("AM")}}) {
+        if (!marker.isEmpty())
+            latin.replace(LocaleText::plainSymbol(marker), plain);
+    }
     QStringList patterns;
     for (const QString &pattern : LocalePatterns::current().timePatterns())
         patterns << Module3::toQtFormat(pattern) << Module3::toQtFormat(Module3::withoutSeconds(pattern));
     patterns << QStringLiteral("H:mm") << QStringLiteral("HH:mm") << QStringLiteral("h:mm AP") << QStringLiteral("h:mm ap");
-    const QLocale user;
     for (const QString &pattern : std::as_const(patterns)) {
-        const QTime time = user.toTime(text, pattern);
+        const QTime time = QTime::fromString(latin, LocaleText::plainSymbol(pattern));
         if (time.isValid() && user.toString(time, pattern) == text)
             return std::make_pair(time, xlsxTimeFormat(pattern));
     }
