@@ -1,0 +1,462 @@
+// The whole program walked by keys alone from an empty database, as a blind user walks it, and
+// heard through the accessibility bus by a listener that keeps what it heard as a screen reader
+// does (atspi_focus.py walk): every focus stop named, every value heard as it is, at once and on
+// coming back, and Tab leaving every screen and field.
+
+#include "bykeys.h"
+#include "mailingfixture.h"
+
+#include "app/childscreen.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// What the walk hears wrong that other work mends: each finding that holds one of these texts is
+// left out of the count.
+const QStringList knownElsewhere = {};
+
+// A focus stop or a question as the listener wrote it: the name and state the reader heard, and
+// what the object gave when asked afresh at that moment.
+struct Heard
+{
+    QString where; // the walk's place: the screen, dialog or step
+    QString role;
+    QString name;
+    QString state;
+    QString freshName;
+    QString freshState;
+    bool labelled = false;
+    QString heading;
+    bool cell = false;
+
+    QString told() const { return QStringLiteral("%1 \"%2\"%3").arg(role, name, state.isEmpty() ? QString() : QLatin1Char(' ') + state); }
+    // A field that holds typed text gives that text as its name, which a reader reads afresh.
+    bool stale() const
+    {
+        static const QStringList typedNames{QStringLiteral("text"), QStringLiteral("combo box"), QStringLiteral("spin button"),
+                                            QStringLiteral("password text")};
+        return (name != freshName && !typedNames.contains(role)) || state != freshState;
+    }
+    // A stop is named by its name, a text field also by the caption that labels it, a grid's cell
+    // also by its column's heading.
+    bool unnamed() const
+    {
+        if (!name.trimmed().isEmpty() || (labelled && !cell))
+            return false;
+        return !cell || heading.trimmed().isEmpty();
+    }
+};
+
+// The focused field, with a grid's current cell: a grid's Tab goes from cell to cell.
+QString stopName()
+{
+    const QWidget *focused = QApplication::focusWidget();
+    if (const auto *grid = qobject_cast<const QAbstractItemView *>(focused); grid && grid->currentIndex().isValid())
+        return QStringLiteral("%1[%2,%3]").arg(focusedName()).arg(grid->currentIndex().row()).arg(grid->currentIndex().column());
+    return focusedName();
+}
+
+
+// The program walked by keys with the listener hearing it.
+class ReaderWalk
+{
+public:
+    explicit ReaderWalk(QProcess &listener) : m_listener(listener) {}
+
+    // Tells the listener the walk's place: what it hears from now on is heard there.
+    void at(const QString &place)
+    {
+        sync();
+        tell(QStringLiteral("at\t") + place);
+    }
+
+    // Asks the listener what it heard of the object that has the focus, once the program's events
+    // are in.
+    void ask(const QString &what)
+    {
+        sync();
+        tell(QStringLiteral("now\t") + what);
+    }
+
+    // Asks the listener what it heard of the grid's cell that had the focus last, once the
+    // program's events are in.
+    void askOfTheCell(const QString &what)
+    {
+        sync();
+        tell(QStringLiteral("cell\t") + what);
+    }
+
+    // Waits until the listener has taken in what the program told the bus so far, so that what it
+    // reads first of an object is what the object was before the next key.
+    void sync(int settle = 60)
+    {
+        answerFor(settle); // the program's events reach the bus before the question
+        const QByteArray synced = "synced\t" + QByteArray::number(++m_syncs);
+        tell(QStringLiteral("sync\t") + QString::number(m_syncs));
+        bool answered = false;
+        QEventLoop waiting;
+        const auto read = [&] {
+            while (!answered && m_listener.canReadLine())
+                answered = m_listener.readLine().trimmed() == synced;
+            if (answered)
+                waiting.quit();
+        };
+        QObject::connect(&m_listener, &QProcess::readyReadStandardOutput, &waiting, read);
+        QObject::connect(&m_listener, &QProcess::finished, &waiting, &QEventLoop::quit);
+        QTimer::singleShot(20000, &waiting, &QEventLoop::quit);
+        read();
+        if (!answered && m_listener.state() == QProcess::Running)
+            waiting.exec();
+        if (!answered)
+            m_lost << QStringLiteral("the listener did not answer within 20 s, the focus on ") + focusedName();
+    }
+
+    // Lets the time pass while the program answers the listener's questions at once (a wait in
+    // steps would hold each of them to the next step).
+    static void answerFor(int milliseconds)
+    {
+        QEventLoop answering;
+        QTimer::singleShot(milliseconds, &answering, &QEventLoop::quit);
+        answering.exec();
+    }
+
+    // Tab round the area that has the focus until the focus is back where it started, then Shift+Tab
+    // round; a field that keeps the focus, or a loop that never comes back, is a trap.
+    void roundByTab(const QString &place)
+    {
+        for (const bool back : {false, true})
+            round(place, back);
+    }
+
+    QStringList traps;
+    QStringList lost() const { return m_lost; }
+
+private:
+    void tell(const QString &line)
+    {
+        m_listener.write(line.toUtf8() + '\n');
+        m_listener.waitForBytesWritten(1000);
+    }
+
+    void round(const QString &place, bool back)
+    {
+        const Qt::KeyboardModifiers modifiers = back ? Qt::ShiftModifier : Qt::NoModifier;
+        const QString key = back ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab");
+        const QWidget *first = QApplication::focusWidget();
+        QString before = stopName();
+        QStringList met{before};
+        for (int i = 0; i < 150; ++i) {
+            press(Qt::Key_Tab, modifiers);
+            sync(2); // the listener reads each stop while it is there
+            if (QApplication::focusWidget() == first)
+                return;
+            const QString now = stopName();
+            if (now == before) {
+                traps << QStringLiteral("%1: %2 does not leave %3").arg(place, key, now);
+                return;
+            }
+            met << now;
+            before = now;
+        }
+        met.removeDuplicates();
+        traps << QStringLiteral("%1: %2 never comes back to %3, it goes round %4").arg(place, key, met.first(), met.mid(1).join(QLatin1Char(',')));
+    }
+
+    QProcess &m_listener;
+    int m_syncs = 0;
+    QStringList m_lost;
+};
+
+// Whether the cell is the first row's under the heading; under any heading, a tick's.
+bool cellUnder(const QModelIndex &cell, const QString &heading)
+{
+    if (!cell.isValid() || cell.row() != 0)
+        return false;
+    if (heading.isEmpty())
+        return cell.flags().testFlag(Qt::ItemIsUserCheckable);
+    return cell.model()->headerData(cell.column(), Qt::Horizontal).toString() == heading;
+}
+
+// The focus on the grid's cell under the heading, in its first row, by keys: Ctrl+Home, then Right.
+bool toCellUnder(const QString &heading)
+{
+    auto *grid = qobject_cast<QAbstractItemView *>(QApplication::focusWidget());
+    if (!grid || !grid->model() || grid->model()->rowCount() == 0)
+        return false;
+    press(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 30 && !cellUnder(grid->currentIndex(), heading); ++i)
+        press(Qt::Key_Right);
+    return cellUnder(grid->currentIndex(), heading);
+}
+
+// The screen's grid that shows the heading (any tick's, when empty) over its first row.
+QAbstractItemView *gridWith(const QWidget &screen, const QString &heading)
+{
+    for (QAbstractItemView *grid : screen.findChildren<QAbstractItemView *>()) {
+        if (!grid->isVisible() || !grid->model() || grid->model()->rowCount() == 0 || grid->objectName().isEmpty())
+            continue;
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+            if (cellUnder(grid->model()->index(0, column), heading))
+                return grid;
+        }
+    }
+    return nullptr;
+}
+
+// Away from the focused cell and back to it by arrows, as a user looks at the next cell and returns.
+void leaveAndComeBack()
+{
+    const auto *grid = qobject_cast<const QAbstractItemView *>(QApplication::focusWidget());
+    const QModelIndex cell = grid ? grid->currentIndex() : QModelIndex();
+    const bool last = cell.isValid() && cell.column() + 1 >= grid->model()->columnCount();
+    press(last ? Qt::Key_Left : Qt::Key_Right);
+    press(last ? Qt::Key_Right : Qt::Key_Left);
+}
+
+// A tick given by Space in the first row under the heading (any tick's, when empty) of the
+// screen's grid, heard at once and again after a look at the next cell.
+QString tickHeard(ReaderWalk &walk, const QWidget &screen, const QString &heading)
+{
+    QAbstractItemView *grid = gridWith(screen, heading);
+    if (!grid)
+        return QStringLiteral("no grid shows \"%1\"").arg(heading);
+    if (!pressUntilFocused(Qt::Key_Tab, grid->objectName()) || !toCellUnder(heading))
+        return QStringLiteral("\"%1\" not reached by Tab and arrows, the focus on %2").arg(heading, focusedName());
+    const QModelIndex cell = grid->currentIndex();
+    const QVariant before = cell.data(Qt::CheckStateRole);
+    walk.sync();
+    press(Qt::Key_Space);
+    if (!QTest::qWaitFor([&] { return cell.data(Qt::CheckStateRole) != before; }, 2000))
+        return QStringLiteral("Space does not tick \"%1\"").arg(heading);
+    const QString tick = heading.isEmpty() ? cell.data().toString() : heading;
+    walk.askOfTheCell(tick + QStringLiteral(" ticked"));
+    leaveAndComeBack();
+    walk.askOfTheCell(QStringLiteral("back on ") + tick);
+    return QString();
+}
+
+} // namespace
+
+class TestReaderWalk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyStopHeardAsItIs();
+};
+
+// From an empty database: My Family with a child, an event, a household invited, the ticks of the
+// screens that keep them, a report's preview; every screen of the navigation rounded by Tab both
+// ways. The listener's lines then give the unnamed stops and the stale values, the walk the traps.
+void TestReaderWalk::everyStopHeardAsItIs()
+{
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        QSKIP("needs the accessibility bus: tst_reader_walk_atspi runs it with one");
+    QTRY_VERIFY(QAccessible::isActive());
+    MailingFixture f{MailingFixture::MainWindow::NotLoaded};
+    f.db = std::make_unique<CDBConnection>();
+    QVERIFY(startAsTheUserDoes(f));
+    frmMDI &window = *f.window;
+    QProcess listener;
+    const QString missing = startFocusListener(listener, {QStringLiteral("walk")});
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+    ReaderWalk walk(listener);
+    QStringList failed;
+
+    // The home page, then My Family by its first link.
+    walk.at(QStringLiteral("Home"));
+    for (int i = 0; i < 3 && !focusIn(window.activeScreen()); ++i)
+        press(Qt::Key_F6);
+    walk.roundByTab(QStringLiteral("Home"));
+    QVERIFY2(leaveHomeByItsFirstLink(window), qPrintable(focusedName()));
+
+    // My Family: the parent's name, then a child typed into the Children grid.
+    walk.at(QStringLiteral("My Family"));
+    QWidget *family = window.activeScreen();
+    QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("txtGName(0)")), qPrintable(focusedName()));
+    type(QStringLiteral("Dan"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("Levi"));
+    press(Qt::Key_C, Qt::AltModifier);
+    QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("lblAdd(0)")), qPrintable(focusedName()));
+    press(Qt::Key_Return);
+    QTRY_COMPARE(focusedName(), QStringLiteral("vsfChildren"));
+    QVERIFY(toCellUnder(QStringLiteral("First Name")));
+    walk.sync();
+    type(QStringLiteral("Noa"));
+    press(Qt::Key_Return);
+    QTRY_COMPARE(focusedName(), QStringLiteral("vsfChildren"));
+    walk.askOfTheCell(QStringLiteral("the child's first name typed"));
+    leaveAndComeBack();
+    walk.askOfTheCell(QStringLiteral("back on the child's first name"));
+    walk.roundByTab(QStringLiteral("My Family"));
+    QVERIFY(family);
+
+    // A household added to Family and Friends.
+    QVERIFY2(openByKeys(window, QStringLiteral("btnFamilyandFriends")), qPrintable(focusedName()));
+    onNextDialog([&walk](QDialog &) {
+        walk.at(QStringLiteral("Add a Household"));
+        walk.roundByTab(QStringLiteral("Add a Household"));
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("txtGFName")), qPrintable(focusedName()));
+        type(QStringLiteral("Avi"));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("Cohen"));
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cboCategory")), qPrintable(focusedName()));
+        type(QStringLiteral("Friends"));
+        press(Qt::Key_Return);
+    });
+    press(Qt::Key_N, Qt::ControlModifier);
+    afterDialog(window);
+    QCOMPARE(f.c().scalar(QStringLiteral("SELECT count(DISTINCT GroupID) FROM GuestNames WHERE GLName = 'Cohen'")).toInt(), 1);
+
+    // Noa's Bat Mitzvah added on Events, Noa ticked as honoured.
+    QVERIFY2(openByKeys(window, QStringLiteral("btnEvents")), qPrintable(focusedName()));
+    onNextDialog([&walk, &failed](QDialog &dialog) {
+        walk.at(QStringLiteral("Add an Event"));
+        walk.roundByTab(QStringLiteral("Add an Event"));
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("lstChildren")), qPrintable(focusedName()));
+        auto *children = dialog.findChild<QAbstractItemView *>(QStringLiteral("lstChildren"));
+        press(Qt::Key_Home);
+        const QModelIndex noa = children->currentIndex();
+        QVERIFY(noa.isValid());
+        walk.sync();
+        press(Qt::Key_Space);
+        QTRY_COMPARE(noa.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        walk.askOfTheCell(QStringLiteral("honoured child ticked"));
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cboEventType(0)")), qPrintable(focusedName()));
+        press(Qt::Key_Down);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("txtPartyName(0)")), qPrintable(focusedName()));
+        if (qobject_cast<QLineEdit *>(QApplication::focusWidget())->text().isEmpty())
+            type(QStringLiteral("Noa's Bat Mitzvah"));
+        press(Qt::Key_Return);
+        if (dialog.isVisible())
+            failed << QStringLiteral("Add an Event: Return does not add the event");
+    });
+    press(Qt::Key_N, Qt::ControlModifier);
+    afterDialog(window);
+    // Its invitations, budget and gifts tracked.
+    for (const char *tracking : {"chkTrackInvitations", "chkTrackBudget", "chkTrackGifts"}) {
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QString::fromLatin1(tracking)), qPrintable(focusedName()));
+        walk.sync();
+        press(Qt::Key_Space);
+        walk.ask(QString::fromLatin1(tracking) + QStringLiteral(" ticked"));
+    }
+    QCOMPARE(f.c().scalar(QStringLiteral("SELECT count(*) FROM Parties WHERE TrackInvitations <> 0 AND TrackBudget <> 0 AND TrackGifts <> 0")).toInt(), 1);
+
+    // A business, and a holiday-card occasion.
+    QVERIFY2(openByKeys(window, QStringLiteral("btnBusinesses")), qPrintable(focusedName()));
+    onNextDialog([&walk](QDialog &) {
+        walk.at(QStringLiteral("Add a Business"));
+        walk.roundByTab(QStringLiteral("Add a Business"));
+        type(QStringLiteral("Flower Shop"));
+        press(Qt::Key_Return);
+    });
+    press(Qt::Key_N, Qt::ControlModifier);
+    afterDialog(window);
+    QCOMPARE(f.c().scalar(QStringLiteral("SELECT count(*) FROM Businesses WHERE BusinessName = 'Flower Shop'")).toInt(), 1);
+    QVERIFY2(openByKeys(window, QStringLiteral("btnOccasions")), qPrintable(focusedName()));
+    onNextDialog([&walk](QDialog &) {
+        walk.at(QStringLiteral("Add a Holiday Card Occasion"));
+        walk.roundByTab(QStringLiteral("Add a Holiday Card Occasion"));
+        type(QStringLiteral("Hanukkah"));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("12/5/2027"));
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cmdButton(0)")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+    });
+    press(Qt::Key_N, Qt::ControlModifier);
+    afterDialog(window);
+    QCOMPARE(window.activeScreen()->findChild<QAbstractItemView *>(QStringLiteral("lstOccasions"))->model()->rowCount(), 1);
+
+    // The ticks of the screens that keep them: each given by Space, heard at once and on return.
+    const QList<QPair<QString, QString>> ticks{{QStringLiteral("btnInvite"), QString()},
+                                               {QStringLiteral("btnRSVPs"), QStringLiteral("Attending?")},
+                                               {QStringLiteral("btnBusinesses"), QStringLiteral("Assign")},
+                                               {QStringLiteral("btnCardManagement"), QStringLiteral("Send A Card")}};
+    for (const auto &[button, heading] : ticks) {
+        walk.at(button);
+        QVERIFY2(openByKeys(window, button), qPrintable(focusedName()));
+        const QString problem = tickHeard(walk, *window.activeScreen(), heading);
+        if (!problem.isEmpty())
+            failed << button + QStringLiteral(": ") + problem;
+    }
+
+    // A report's preview, its parts heard and left by Escape.
+    QVERIFY2(openByKeys(window, QStringLiteral("btnReports")), qPrintable(focusedName()));
+    QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfReports")), qPrintable(focusedName()));
+    bool previewed = false;
+    onNextDialog([&walk, &previewed](QDialog &) {
+        previewed = true;
+        walk.at(QStringLiteral("Print Preview"));
+        walk.roundByTab(QStringLiteral("Print Preview"));
+        press(Qt::Key_Escape);
+    });
+    press(Qt::Key_P, Qt::ControlModifier);
+    afterDialog(window);
+    QVERIFY(previewed);
+
+    // Every screen of the navigation, round by Tab both ways.
+    for (const QString &button : screenButtons()) {
+        walk.at(button);
+        if (!openByKeys(window, button)) {
+            failed << button + QStringLiteral(" not reached by keys, the focus on ") + focusedName();
+            continue;
+        }
+        walk.roundByTab(button);
+    }
+
+    listener.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(listener.state() == QProcess::NotRunning, 60000);
+    QVERIFY2(listener.exitCode() == 0, listener.readAllStandardError().constData());
+
+    QStringList unnamed;
+    QStringList stale;
+    QString place;
+    const QString heardAll = QString::fromUtf8(listener.readAllStandardOutput());
+    for (const QString &line : heardAll.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        if (parts.value(0) == QLatin1String("at")) {
+            place = parts.value(1);
+        } else if (parts.value(0) == QLatin1String("stop")) {
+            const Heard stop{place, parts.value(1), parts.value(2), parts.value(4), parts.value(5), parts.value(6),
+                             parts.value(7) == QLatin1String("labelled"), parts.value(8), parts.value(3) == QLatin1String("cell")};
+            if (stop.unnamed())
+                unnamed << QStringLiteral("%1: unnamed %2").arg(place, stop.role);
+            if (stop.stale())
+                stale << QStringLiteral("%1: heard %2, it is \"%3\"%4").arg(place, stop.told(), stop.freshName, stop.freshState);
+        } else if (parts.value(0) == QLatin1String("now") && parts.value(2) == QLatin1String("-")) {
+            stale << QStringLiteral("%1, %2: never heard").arg(place, parts.value(1));
+        } else if (parts.value(0) == QLatin1String("now") && parts.value(2) == QLatin1String("?")) {
+            stale << QStringLiteral("%1, %2: the object is gone").arg(place, parts.value(1));
+        } else if (parts.value(0) == QLatin1String("now")) {
+            const Heard now{place, parts.value(2), parts.value(3), parts.value(4), parts.value(5), parts.value(6)};
+            if (now.stale())
+                stale << QStringLiteral("%1, %2: heard %3, it is \"%4\" %5").arg(place, parts.value(1), now.told(), now.freshName, now.freshState);
+        }
+    }
+    const auto counted = [](QStringList findings) {
+        findings.removeDuplicates();
+        findings.removeIf([](const QString &finding) {
+            return std::any_of(knownElsewhere.begin(), knownElsewhere.end(), [&finding](const QString &known) { return finding.contains(known); });
+        });
+        return findings;
+    };
+    failed << walk.lost();
+    failed << counted(unnamed) << counted(stale) << counted(walk.traps);
+    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("\n") + failed.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TestReaderWalk)
+#include "tst_readerwalk.moc"
