@@ -16,11 +16,12 @@ With "walk" the reader caches as with "cached", and each focus line is instead
 "stop<TAB>role<TAB>name<TAB>where<TAB>state<TAB>fresh name<TAB>fresh state<TAB>labelled<TAB>heading":
 the name and state ("checked", "unchecked" or empty) as the reader heard them, then as the object
 gives them when asked afresh at that moment, "labelled" when a caption labels the object, and for a
-grid's cell the heading of its column. An input line "now<TAB>what" is answered, in its place, by
-"now<TAB>what<TAB>role<TAB>name<TAB>state<TAB>fresh name<TAB>fresh state" of the object that had
-the focus last, an input line "cell<TAB>what" by the same line of the grid's cell that had it
-last (role "-" when none had it since the last input line "at<TAB>place"); an input line "sync<TAB>n" is answered at once by the output line "synced<TAB>n",
-which tells the walker that the listener has taken in what came before.
+grid's cell the heading of its column (names on one line). An input line "now<TAB>what" is
+answered, in its place, by "now<TAB>what<TAB>role<TAB>name<TAB>state<TAB>fresh name<TAB>fresh
+state" of the object that had the focus last, an input line "cell<TAB>what" by the same line of
+the grid's cell that had it last (role "-" when none had it since the last input line
+"at<TAB>place"). An input line "sync<TAB>n" is answered at once by the output line
+"synced<TAB>n" once the listener has taken in all the program told the bus before.
 """
 import os
 import sys
@@ -34,10 +35,10 @@ except (ImportError, ValueError) as error:
     sys.exit(77)
 
 pid = int(sys.argv[1])
-# A question the program leaves unanswered costs the walk two seconds, not the bus's 25.
-Atspi.set_timeout(2000, 15000)
 mode = sys.argv[2] if len(sys.argv) > 2 else ''
 walking = mode == 'walk'
+if walking:  # a question the program leaves unanswered costs the walk two seconds, not the bus's 25
+    Atspi.set_timeout(2000, 15000)
 cached = mode in ('cached', 'walk')
 R = Atspi.Role
 S = Atspi.StateType
@@ -60,6 +61,8 @@ def on_focus(event):
             return
         known = remembered(source)
         if walking:
+            if program[0] is None:
+                program[0] = source.get_application()
             last_focus['now'] = source
             if where:
                 last_focus['cell'] = source
@@ -96,7 +99,8 @@ def on_input(source, condition):
 
 def take_in(line):
     if walking and line.startswith('sync\t'):
-        print('synced\t' + line.split('\t', 1)[1], flush=True)
+        catch_up()
+        print('synced\t' + line.split('\t', 1)[1], flush=True)  # at once: the walker waits for it
     elif walking and line.startswith('at\t'):
         last_focus.update(now=None, cell=None)  # what is asked at a place was heard there
         heard.append(line)
@@ -110,6 +114,22 @@ def take_in(line):
 def one_line(text):
     """A name on one line of the walk's output: a caption's line breaks and tabs as spaces."""
     return ' '.join(text.split())
+
+
+program = [None]
+
+
+def catch_up():
+    """Takes in every event the program sent before now: a question the program answers comes
+    after them on the bus, and the events waiting behind the answer are then handled."""
+    if program[0] is not None:
+        try:
+            program[0].get_attributes()  # a question the client library never answers from its copy
+        except GLib.Error:
+            pass
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
 
 
 def told_state(known):
@@ -186,7 +206,11 @@ def on_change(event):
         if event.type.startswith('object:state-changed:checked'):
             cache[key]['checked'] = event.detail1 == 1
         elif event.type.startswith('object:property-change:accessible-name'):
-            cache[key]['name'] = event.any_data if isinstance(event.any_data, str) else (source.get_name() or '')
+            if isinstance(event.any_data, str):
+                cache[key]['name'] = event.any_data
+            else:  # the event names the object alone: its new name is asked, past the library's copy
+                source.clear_cache()
+                cache[key]['name'] = source.get_name() or ''
     except GLib.Error:
         pass
 
