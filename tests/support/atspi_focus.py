@@ -14,7 +14,7 @@ property-change), never read afresh: as a screen reader that caches what it hear
 
 With "walk" the reader caches as with "cached", and each focus line is instead
 "stop<TAB>role<TAB>name<TAB>where<TAB>state<TAB>fresh name<TAB>fresh state<TAB>labelled<TAB>heading":
-the name and state ("checked", "unchecked" or empty) as the reader heard them, then as the object
+the name and state ("checked", "unchecked", a button's "pressed" or empty) as the reader heard them, then as the object
 gives them when asked afresh at that moment, "labelled" when a caption labels the object, and for a
 grid's cell the heading of its column (names on one line). An input line "now<TAB>what" is
 answered, in its place, by "now<TAB>what<TAB>role<TAB>name<TAB>state<TAB>fresh name<TAB>fresh
@@ -132,10 +132,13 @@ def catch_up():
         pass
 
 
+BUTTONS = (R.PUSH_BUTTON, R.TOGGLE_BUTTON)
+
+
 def told_state(known):
-    if not known['checkable']:
-        return ''
-    return 'checked' if known['checked'] else 'unchecked'
+    if known['checkable']:
+        return 'checked' if known['checked'] else 'unchecked'
+    return 'pressed' if known['pressed'] else ''
 
 
 def fresh_reading(source):
@@ -144,6 +147,8 @@ def fresh_reading(source):
     states = source.get_state_set()
     checkable = states.contains(S.CHECKABLE) or source.get_role() == R.CHECK_BOX
     state = ('checked' if states.contains(S.CHECKED) else 'unchecked') if checkable else ''
+    if not checkable and source.get_role() in BUTTONS and states.contains(S.PRESSED):
+        state = 'pressed'
     return '%s\t%s' % (one_line(source.get_name() or ''), state)
 
 
@@ -189,7 +194,8 @@ def remembered(source):
         states = source.get_state_set()
         cache[key] = {'name': source.get_name() or '',
                       'checkable': states.contains(S.CHECKABLE) or source.get_role() == R.CHECK_BOX,
-                      'checked': states.contains(S.CHECKED)}
+                      'checked': states.contains(S.CHECKED),
+                      'pressed': source.get_role() in BUTTONS and states.contains(S.PRESSED)}
     return cache[key]
 
 
@@ -205,6 +211,8 @@ def on_change(event):
             return
         if event.type.startswith('object:state-changed:checked'):
             cache[key]['checked'] = event.detail1 == 1
+        elif event.type.startswith('object:state-changed:pressed'):
+            cache[key]['pressed'] = event.detail1 == 1 and source.get_role() in BUTTONS
         elif event.type.startswith('object:property-change:accessible-name'):
             if isinstance(event.any_data, str):
                 cache[key]['name'] = event.any_data
@@ -220,6 +228,8 @@ listener.register('object:state-changed:focused')
 if cached:
     changes = Atspi.EventListener.new(on_change)
     changes.register('object:state-changed:checked')
+    if walking:
+        changes.register('object:state-changed:pressed')
     changes.register('object:property-change:accessible-name')
 GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_input)
 print('ready', flush=True)
