@@ -61,7 +61,11 @@ namespace {
 class KeyArrival : public QObject
 {
 public:
-    explicit KeyArrival(QWidget *target) : m_target(target) { target->installEventFilter(this); }
+    explicit KeyArrival(QWidget *target) : m_target(target)
+    {
+        target->installEventFilter(this);
+        connect(target, &QObject::destroyed, &m_waiting, &QEventLoop::quit);
+    }
     ~KeyArrival() override
     {
         if (m_target)
@@ -70,28 +74,43 @@ public:
     KeyArrival(const KeyArrival &) = delete;
     KeyArrival &operator=(const KeyArrival &) = delete;
 
+    // Until the key's release has reached the widget (or the widget is gone), two seconds at most.
     void waitUntilArrived()
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (m_target && !m_released && waited.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!m_target || m_released)
+            return;
+        QTimer::singleShot(2000, &m_waiting, &QEventLoop::quit);
+        m_waiting.exec();
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyRelease)
+        if (event->type() == QEvent::KeyRelease) {
             m_released = true;
+            m_waiting.quit();
+        }
         return false;
     }
 
 private:
     QPointer<QWidget> m_target;
+    QEventLoop m_waiting;
     bool m_released = false;
 };
 
+std::function<void()> &keyFollower()
+{
+    static std::function<void()> work;
+    return work;
+}
+
 } // namespace
+
+void afterEachKey(std::function<void()> work)
+{
+    keyFollower() = std::move(work);
+}
 
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
@@ -100,6 +119,8 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
     KeyArrival arrival(target);
     QTest::keyClick(target, key, modifiers);
     arrival.waitUntilArrived();
+    if (keyFollower())
+        keyFollower()();
 }
 
 // Each letter to whatever has the focus by then (the first may open an editor).
@@ -114,6 +135,8 @@ void type(const QString &text)
         else // a letter of another layout, which its key gives as itself
             QTest::sendKeyEvent(QTest::Click, target, Qt::Key(letter.toUpper().unicode()), QString(letter), Qt::NoModifier);
         arrival.waitUntilArrived();
+        if (keyFollower())
+            keyFollower()();
     }
 }
 

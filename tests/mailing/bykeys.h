@@ -20,6 +20,9 @@ QWidget *whereKeysGo();
 // The focused widget's object name, or a plain button's caption.
 QString focusedName();
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Work done after each key of press, type and pressUntilFocused has reached its widget (a listener
+// on the accessibility bus catching up with what the key changed); none when empty.
+void afterEachKey(std::function<void()> work);
 // Each letter to whatever has the focus by then (the first may open an editor).
 void type(const QString &text);
 // Presses the key until the focus is on the widget of that name (or, for a page heading, that

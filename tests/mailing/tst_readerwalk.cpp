@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -150,7 +151,6 @@ private:
         QStringList met{before};
         for (int i = 0; i < 150; ++i) {
             press(back ? Qt::Key_Backtab : Qt::Key_Tab, modifiers); // as X gives Shift+Tab
-            sync(); // the listener reads each stop while it is there
             if (QApplication::focusWidget() == first)
                 return;
             const QString now = stopName();
@@ -232,10 +232,9 @@ QString tickHeard(ReaderWalk &walk, const QWidget &screen, const QString &headin
         return QStringLiteral("\"%1\" not reached by Tab and arrows, the focus on %2").arg(heading, focusedName());
     const QModelIndex cell = grid->currentIndex();
     const QVariant before = cell.data(Qt::CheckStateRole);
-    walk.sync();
     press(Qt::Key_Space);
     if (!QTest::qWaitFor([&] { return cell.data(Qt::CheckStateRole) != before; }, 2000))
-        return QStringLiteral("Space does not tick \"%1\"").arg(heading);
+        return QStringLiteral("Space does not tick \"%1\", the focus on %2").arg(heading, stopName());
     const QString tick = heading.isEmpty() ? cell.data().toString() : heading;
     walk.askOfTheCell(tick + QStringLiteral(" ticked"));
     leaveAndComeBack();
@@ -259,7 +258,6 @@ QStringList roundThePages(ReaderWalk &walk, const QWidget &screen, const QString
             continue;
         }
         for (int page = 1; page < tabs->count(); ++page) {
-            walk.sync();
             press(Qt::Key_Right);
             walk.roundByTab(place + QLatin1Char(' ') + tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')));
         }
@@ -311,6 +309,9 @@ void TestReaderWalk::everyStopHeardAsItIs()
         QSKIP(qPrintable(missing));
     QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
     ReaderWalk walk(listener);
+    // The listener reads each stop while it is there, before the next key changes it.
+    afterEachKey([&walk] { walk.sync(); });
+    const auto keysAlone = qScopeGuard([] { afterEachKey({}); });
     QStringList failed;
 
     // The home page, then My Family by its first link.
@@ -333,9 +334,7 @@ void TestReaderWalk::everyStopHeardAsItIs()
     QTRY_COMPARE(focusedName(), QStringLiteral("vsfChildren"));
     auto *children = family->findChild<QAbstractItemView *>(QStringLiteral("vsfChildren"));
     QVERIFY(toCellUnder(*children, QStringLiteral("First Name")));
-    walk.sync();
     type(QStringLiteral("Noa"));
-    walk.sync(); // the reader hears the editor while it is open
     press(Qt::Key_Return);
     QTRY_COMPARE(focusedName(), QStringLiteral("vsfChildren"));
     walk.askOfTheCell(QStringLiteral("the child's first name typed"));
@@ -364,7 +363,6 @@ void TestReaderWalk::everyStopHeardAsItIs()
         press(Qt::Key_Home);
         const QModelIndex noa = honoured->currentIndex();
         QVERIFY(noa.isValid());
-        walk.sync();
         press(Qt::Key_Space);
         QTRY_COMPARE(noa.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
         walk.askOfTheCell(QStringLiteral("honoured child ticked"));
@@ -380,7 +378,6 @@ void TestReaderWalk::everyStopHeardAsItIs()
     // Its invitations, budget and gifts tracked.
     for (const char *tracking : {"chkTrackInvitations", "chkTrackBudget", "chkTrackGifts"}) {
         QVERIFY2(pressUntilFocused(Qt::Key_Tab, QString::fromLatin1(tracking)), qPrintable(focusedName()));
-        walk.sync();
         press(Qt::Key_Space);
         walk.ask(QString::fromLatin1(tracking) + QStringLiteral(" ticked"));
     }
