@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QDebug>
 #include <QDialog>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -187,7 +188,11 @@ bool toCellUnder(QAbstractItemView &grid, const QString &heading)
     if (!grid.model() || grid.model()->rowCount() == 0)
         return false;
     const auto key = [&grid](Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        for (int i = 0; i < 3 && (QApplication::activePopupWidget() || grid.isAncestorOf(QApplication::focusWidget())); ++i)
+        const auto editing = [&grid] {
+            QWidget *focused = QApplication::focusWidget();
+            return QApplication::activePopupWidget() || (focused != &grid && grid.isAncestorOf(focused));
+        };
+        for (int i = 0; i < 3 && editing(); ++i)
             press(Qt::Key_Escape);
         press(pressed, modifiers);
     };
@@ -419,6 +424,43 @@ void TestReaderWalk::everyStopHeardAsItIs()
             failed << button + QStringLiteral(": ") + problem;
     }
 
+    // A budget line: the first category's budget worksheet opened by Return, its first item priced
+    // and counted, each figure heard at once and on coming back.
+    walk.at(QStringLiteral("btnFinances"));
+    QVERIFY2(openByKeys(window, QStringLiteral("btnFinances")), qPrintable(focusedName()));
+    QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfBudget")), qPrintable(focusedName()));
+    QVERIFY(toCellUnder(*window.activeScreen()->findChild<QAbstractItemView *>(QStringLiteral("vsfBudget")), QStringLiteral("Budget")));
+    bool priced = false;
+    onNextDialog([&walk, &priced](QDialog &worksheet) {
+        walk.at(QStringLiteral("Budget worksheet"));
+        auto *items = worksheet.findChild<QAbstractItemView *>(QStringLiteral("vsfItems"));
+        if (items->model()->rowCount() == 0) {
+            onNextDialog([](QDialog &) {
+                type(QStringLiteral("Centerpieces"));
+                press(Qt::Key_Return);
+            });
+            QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cmdButtons(0)")), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+        }
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfItems")), qPrintable(focusedName()));
+        for (const auto &[heading, figure] : {std::pair{"Unit Price", "5"}, std::pair{"Qty.", "10"}}) {
+            QVERIFY2(toCellUnder(*items, QString::fromLatin1(heading)), heading);
+            const QModelIndex cell = items->currentIndex();
+            type(QString::fromLatin1(figure));
+            press(Qt::Key_Return);
+            QTRY_VERIFY2(cell.data().toString().contains(QString::fromLatin1(figure)), qPrintable(cell.data().toString()));
+            walk.askOfTheCell(QString::fromLatin1(heading) + QStringLiteral(" typed"));
+            leaveAndComeBack();
+            walk.askOfTheCell(QStringLiteral("back on ") + QString::fromLatin1(heading));
+        }
+        priced = true;
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cmdButtons(2)")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+    });
+    press(Qt::Key_Return);
+    afterDialog(window);
+    QVERIFY(priced);
+
     // Backup and Restore turned to Restore by the arrow key: its file field is heard by its new caption.
     walk.at(QStringLiteral("btnBackupAndRestore"));
     QVERIFY2(openByKeys(window, QStringLiteral("btnBackupAndRestore")), qPrintable(focusedName()));
@@ -491,7 +533,9 @@ void TestReaderWalk::everyStopHeardAsItIs()
     };
     failed << walk.lost();
     failed << counted(unnamed) << counted(stale) << counted(walk.traps);
-    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("\n") + failed.join(QLatin1Char('\n'))));
+    for (const QString &finding : std::as_const(failed))
+        qWarning().noquote() << finding; // the whole list, past the length a failure's message keeps
+    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("%1 findings, each in a warning above; the first: %2").arg(failed.size()).arg(failed.value(0))));
 }
 
 QTEST_MAIN(TestReaderWalk)
