@@ -1,6 +1,7 @@
 // The program from the keyboard alone, on a screen of 1280 by 720 pixels: every key goes to the
 // widget that has the focus (or to the menu that is open), as the user's keys do.
 
+#include "bykeys.h"
 #include "mailingfixture.h"
 
 #include "app/childscreen.h"
@@ -62,8 +63,6 @@
 
 namespace {
 
-// Where the keyboard's keys go: the open menu or drop-down list, else the focused widget, else the
-// active window itself.
 // The main window shown and active on Noa's tracked event with the Adlers invited, the program's
 // screens registered.
 void showWithAnEvent(MailingFixture &f)
@@ -75,64 +74,6 @@ void showWithAnEvent(MailingFixture &f)
     f.window->show();
     QApplication::setActiveWindow(f.window.get());
     QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-}
-
-// Starts the listener that hears this program's focus on the accessibility bus (atspi_focus.py with
-// its options) and waits until it can read its first line; the reason when the bus's client library
-// is missing, else empty.
-QString startFocusListener(QProcess &listener, const QStringList &options)
-{
-    listener.start(QStringLiteral("/usr/bin/python3"), QStringList{qEnvironmentVariable("KELVORA_SOURCE_DIR") + QStringLiteral("/tests/support/atspi_focus.py"),
-                                                                   QString::number(QCoreApplication::applicationPid())}
-                                                           + options);
-    if (!listener.waitForStarted())
-        return QStringLiteral("python3 does not start");
-    QElapsedTimer waited;
-    waited.start();
-    while (!listener.canReadLine() && listener.state() != QProcess::NotRunning && waited.elapsed() < 30000)
-        QTest::qWait(20);
-    if (listener.state() == QProcess::NotRunning && listener.exitCode() == 77)
-        return QString::fromUtf8(listener.readAllStandardError());
-    return QString();
-}
-
-QWidget *whereKeysGo()
-{
-    if (QWidget *popup = QApplication::activePopupWidget())
-        return popup->focusWidget() ? popup->focusWidget() : popup;
-    if (QWidget *focused = QApplication::focusWidget())
-        return focused;
-    return QApplication::activeWindow();
-}
-
-QString focusedName()
-{
-    const QWidget *focused = whereKeysGo();
-    if (!focused)
-        return QStringLiteral("(nothing)");
-    if (const auto *button = qobject_cast<const QAbstractButton *>(focused); button && (focused->objectName().isEmpty() || focused->objectName().startsWith(QLatin1String("qt_"))))
-        return button->text();
-    return focused->objectName();
-}
-
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *target = whereKeysGo();
-    QVERIFY2(target, "no widget has the focus");
-    QTest::keyClick(target, key, modifiers);
-}
-
-// Each letter to whatever has the focus by then (the first may open an editor).
-void type(const QString &text)
-{
-    for (const QChar letter : text) {
-        QWidget *target = whereKeysGo();
-        QVERIFY2(target, "no widget has the focus");
-        if (letter.unicode() < 0x80)
-            QTest::keyClicks(target, QString(letter));
-        else // a letter of another layout, which its key gives as itself
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key(letter.toUpper().unicode()), QString(letter), Qt::NoModifier);
-    }
 }
 
 // Ctrl with the key of a Latin letter, as X gives it when the user's one layout is Hebrew: the
@@ -147,64 +88,6 @@ void pressCtrlInHebrew(QChar hebrew, quint32 keycode)
         key.ignore();
         QApplication::sendEvent(target, &key);
     }
-}
-
-// Presses the key until the focus is on the widget of that name (or, for a page heading, that
-// caption); false when it never gets there.
-bool pressUntilFocused(Qt::Key key, const QString &name, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    for (int i = 0; i < 60; ++i) {
-        if (focusedName() == name)
-            return true;
-        QWidget *target = whereKeysGo();
-        if (!target)
-            return false;
-        QTest::keyClick(target, key, modifiers);
-    }
-    return focusedName() == name;
-}
-
-bool focusIn(const QWidget *area)
-{
-    const QWidget *focused = QApplication::focusWidget();
-    return focused && (focused == area || area->isAncestorOf(focused));
-}
-
-// F6 until the focus is in the navigation bar.
-bool toNavigationBar(frmMDI &window)
-{
-    const auto *bar = window.findChild<QToolBox *>(QStringLiteral("tbrSlider"));
-    for (int i = 0; i < 3 && !focusIn(bar); ++i)
-        press(Qt::Key_F6);
-    return focusIn(bar);
-}
-
-// Out of the home page (which hides the navigation bar) by its first link, to My Family.
-bool leaveHomeByItsFirstLink(frmMDI &window)
-{
-    for (int i = 0; i < 3 && !focusIn(window.activeScreen()); ++i)
-        press(Qt::Key_F6);
-    if (!pressUntilFocused(Qt::Key_Tab, QStringLiteral("lblLink(0)")))
-        return false;
-    press(Qt::Key_Return);
-    return QTest::qWaitFor([&window] { return window.activeScreenName() == QLatin1String("frmGuests"); });
-}
-
-// Runs the work on the modal dialog that the next key opens, once it is up.
-void onNextDialog(const std::function<void(QDialog &)> &work)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, work] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || QApplication::activeWindow() != dialog)
-            return; // the keys go to the dialog once it is the active window
-        timer->stop();
-        timer->deleteLater();
-        work(*dialog);
-        if (dialog->isVisible())
-            dialog->reject(); // the test goes on and fails rather than waits
-    });
-    timer->start(5);
 }
 
 // Rejects a modal dialog that the test did not expect, once it has stood for a while, and names
@@ -238,46 +121,6 @@ private:
     QPointer<QWidget> m_seen;
     int m_ticks = 0;
 };
-
-// The main window active again once a dialog has closed, as the window manager makes it (the
-// offscreen platform does not). A window manager on a machine busy with other virtual screens can
-// take seconds to do it: the wait allows for that.
-void afterDialog(QWidget &window)
-{
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        window.activateWindow();
-        QApplication::setActiveWindow(&window);
-    }
-    QVERIFY(QTest::qWaitForWindowActive(&window, 30000));
-}
-
-// Opens the screen of the navigation button through the bar, by keys (the page's heading first
-// when the button is on another page), and goes into the screen.
-bool openByKeys(frmMDI &window, const QString &button)
-{
-    if (!toNavigationBar(window))
-        return false;
-    const auto *pages = window.findChild<QToolBox *>(QStringLiteral("tbrSlider"));
-    int page = -1;
-    for (int i = 0; i < pages->count(); ++i) {
-        if (pages->widget(i)->findChild<QWidget *>(button))
-            page = i;
-    }
-    if (page < 0)
-        return false;
-    if (page != pages->currentIndex()) {
-        const QString heading = pages->itemText(page);
-        if (!pressUntilFocused(Qt::Key_Up, heading) && !pressUntilFocused(Qt::Key_Down, heading))
-            return false;
-        press(Qt::Key_Return); // which opens the page's first screen, the focus in it
-        if (!toNavigationBar(window))
-            return false;
-    }
-    if (!pressUntilFocused(Qt::Key_Down, button) && !pressUntilFocused(Qt::Key_Up, button))
-        return false;
-    press(Qt::Key_Return);
-    return focusIn(window.activeScreen());
-}
 
 // A "Flowers" expense category of the event with its budget worksheet, for the worksheet dialog.
 qint32 flowersBudgetCategory(MailingFixture &f, qint32 partyId)
@@ -328,30 +171,6 @@ bool endedWhileAnswering(QProcess &process, int milliseconds)
     QTimer::singleShot(milliseconds, &answering, &QEventLoop::quit);
     answering.exec();
     return process.state() == QProcess::NotRunning;
-}
-
-// The navigation bar's buttons, each opening its screen.
-QStringList screenButtons()
-{
-    return {QStringLiteral("btnMyFamily"), QStringLiteral("btnFamilyandFriends"), QStringLiteral("btnBusinesses"),
-            QStringLiteral("btnEvents"), QStringLiteral("btnInvite"), QStringLiteral("btnRSVPs"),
-            QStringLiteral("btnTableAssignments"), QStringLiteral("btnFinances"), QStringLiteral("btnWeddingPros"),
-            QStringLiteral("btnGiftsReceived"), QStringLiteral("btnGiftsGiven"), QStringLiteral("btnCalendar"),
-            QStringLiteral("btnCheckLists"), QStringLiteral("btnCardManagement"), QStringLiteral("btnOccasions"),
-            QStringLiteral("btnReports"), QStringLiteral("btnEnvelopes"), QStringLiteral("btnLabels"),
-            QStringLiteral("btnStationery"), QStringLiteral("btnBackupAndRestore"), QStringLiteral("btnOptions"),
-            QStringLiteral("btnImport")};
-}
-
-// The program's start over the fixture's database: the main window loaded, shown and active.
-bool startAsTheUserDoes(MailingFixture &f)
-{
-    registerProgramScreens();
-    f.window->MDIForm_Load();
-    f.prompts.shown.clear();
-    f.window->show();
-    QApplication::setActiveWindow(f.window.get());
-    return QTest::qWaitForWindowActive(f.window.get());
 }
 
 // A file of two households to import, in the folder; empty when it could not be written.

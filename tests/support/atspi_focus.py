@@ -5,13 +5,25 @@ is "cell" for a grid's cell and empty otherwise, in order with the lines the wal
 input (each copied as it comes), all printed once the input ends. Prints "ready" once it listens.
 Exits 77 when the client library is not there.
 
-    atspi_focus.py PID [cached]
+    atspi_focus.py PID [cached|walk]
 
 With "cached" each focus line ends in "<TAB>checked" or "<TAB>unchecked" for an object that can be
 ticked, and the name and state are those heard of the object the first time it was met, kept up to
 date only by the change events the program sends (a tick's state-changed, a name's
 property-change), never read afresh: as a screen reader that caches what it heard tells them.
+
+With "walk" the reader caches as with "cached", and each focus line is instead
+"stop<TAB>role<TAB>name<TAB>where<TAB>state<TAB>fresh name<TAB>fresh state<TAB>labelled<TAB>heading":
+the name and state ("checked", "unchecked", a button's "pressed" or empty) as the reader heard them, then as the object
+gives them when asked afresh at that moment, "labelled" when a caption labels the object, and for a
+grid's cell the heading of its column (names on one line). An input line "now<TAB>what" is
+answered, in its place, by "now<TAB>what<TAB>role<TAB>name<TAB>state<TAB>fresh name<TAB>fresh
+state" of the object that had the focus last, an input line "cell<TAB>what" by the same line of
+the grid's cell that had it last (role "-" when none had it since the last input line
+"at<TAB>place"). An input line "sync<TAB>n" is answered at once by the output line
+"synced<TAB>n" once the listener has taken in all the program told the bus before.
 """
+import os
 import sys
 
 try:
@@ -23,11 +35,16 @@ except (ImportError, ValueError) as error:
     sys.exit(77)
 
 pid = int(sys.argv[1])
-cached = len(sys.argv) > 2 and sys.argv[2] == 'cached'
+mode = sys.argv[2] if len(sys.argv) > 2 else ''
+walking = mode == 'walk'
+if walking:  # a question the program leaves unanswered costs the walk two seconds, not the bus's 25
+    Atspi.set_timeout(2000, 15000)
+cached = mode in ('cached', 'walk')
 R = Atspi.Role
 S = Atspi.StateType
 GRIDS = (R.TABLE, R.LIST, R.TREE_TABLE, R.TREE)
 heard = []
+last_focus = {'now': None, 'cell': None}
 
 
 def on_focus(event):
@@ -43,6 +60,16 @@ def on_focus(event):
             heard.append('focus\t%s\t%s\t%s' % (source.get_role_name(), source.get_name() or '', where))
             return
         known = remembered(source)
+        if walking:
+            if program[0] is None:
+                program[0] = source.get_application()
+            last_focus['now'] = source
+            if where:
+                last_focus['cell'] = source
+            heard.append('stop\t%s\t%s\t%s\t%s\t%s\t%s\t%s' % (source.get_role_name(), one_line(known['name']), where, told_state(known),
+                                                       fresh_reading(source), 'labelled' if labelled(source) else '',
+                                                       one_line(heading_of(source, parent)) if where else ''))
+            return
         line = 'focus\t%s\t%s\t%s' % (source.get_role_name(), known['name'], where)
         if known['checkable']:
             line += '\tchecked' if known['checked'] else '\tunchecked'
@@ -51,13 +78,106 @@ def on_focus(event):
         heard.append('focus\t?\t%s\t' % error.message)
 
 
+unread = [b'']
+
+
 def on_input(source, condition):
-    line = sys.stdin.readline()
-    if not line:
+    # Read what is there, not line by line: a line left in a reading buffer would wait unseen
+    # until the walker writes again.
+    data = os.read(sys.stdin.fileno(), 65536)
+    lines = (unread[0] + data).split(b'\n')
+    unread[0] = lines.pop()
+    if not data:
+        lines += [unread[0]] if unread[0] else []
+    for line in lines:
+        take_in(line.decode('utf-8', 'replace'))
+    if not data:
         Atspi.event_quit()
         return False
-    heard.append(line.rstrip('\n'))
     return True
+
+
+def take_in(line):
+    if walking and line.startswith('sync\t'):
+        catch_up()
+        print('synced\t' + line.split('\t', 1)[1], flush=True)  # at once: the walker waits for it
+    elif walking and line.startswith('at\t'):
+        last_focus.update(now=None, cell=None)  # what is asked at a place was heard there
+        heard.append(line)
+    elif walking and line.split('\t', 1)[0] in last_focus:
+        asked, what = line.split('\t', 1)
+        heard.append(now_heard(last_focus[asked], what))
+    else:
+        heard.append(line)
+
+
+def one_line(text):
+    """A name on one line of the walk's output: a caption's line breaks and tabs as spaces."""
+    return ' '.join(text.split())
+
+
+program = [None]
+
+
+def catch_up():
+    """Takes in every event the program sent before now: a question the program answers comes
+    after them on the bus, and the events waiting behind the answer are then handled."""
+    if program[0] is not None:
+        try:
+            program[0].get_attributes()  # a question the client library never answers from its copy
+        except GLib.Error:
+            pass
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+BUTTONS = (R.PUSH_BUTTON, R.TOGGLE_BUTTON)
+
+
+def told_state(known):
+    if known['checkable']:
+        return 'checked' if known['checked'] else 'unchecked'
+    return 'pressed' if known['pressed'] else ''
+
+
+def fresh_reading(source):
+    """The object's name and state as it gives them now, past the client library's own copy."""
+    source.clear_cache()
+    states = source.get_state_set()
+    checkable = states.contains(S.CHECKABLE) or source.get_role() == R.CHECK_BOX
+    state = ('checked' if states.contains(S.CHECKED) else 'unchecked') if checkable else ''
+    if not checkable and source.get_role() in BUTTONS and states.contains(S.PRESSED):
+        state = 'pressed'
+    return '%s\t%s' % (one_line(source.get_name() or ''), state)
+
+
+def labelled(source):
+    for relation in source.get_relation_set() or []:
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY and relation.get_n_targets() > 0:
+            return True
+    return False
+
+
+def heading_of(cell, grid):
+    if grid.get_role() not in (R.TABLE, R.TREE_TABLE):
+        return ''
+    table = grid.get_table_iface()
+    if table is None:
+        return ''
+    column = table.get_column_at_index(cell.get_index_in_parent())
+    header = table.get_column_header(column) if column >= 0 else None
+    return (header.get_name() or '') if header is not None else (table.get_column_description(column) or '')
+
+
+def now_heard(source, what):
+    if source is None:
+        return 'now\t%s\t-\t\t\t\t' % what
+    try:
+        known = remembered(source)
+        return 'now\t%s\t%s\t%s\t%s\t%s' % (what, source.get_role_name(), one_line(known['name']), told_state(known), fresh_reading(source))
+    except GLib.Error as error:
+        return 'now\t%s\t?\t%s\t\t\t' % (what, error.message)
 
 
 cache = {}
@@ -74,7 +194,8 @@ def remembered(source):
         states = source.get_state_set()
         cache[key] = {'name': source.get_name() or '',
                       'checkable': states.contains(S.CHECKABLE) or source.get_role() == R.CHECK_BOX,
-                      'checked': states.contains(S.CHECKED)}
+                      'checked': states.contains(S.CHECKED),
+                      'pressed': source.get_role() in BUTTONS and states.contains(S.PRESSED)}
     return cache[key]
 
 
@@ -90,8 +211,14 @@ def on_change(event):
             return
         if event.type.startswith('object:state-changed:checked'):
             cache[key]['checked'] = event.detail1 == 1
+        elif event.type.startswith('object:state-changed:pressed'):
+            cache[key]['pressed'] = event.detail1 == 1 and source.get_role() in BUTTONS
         elif event.type.startswith('object:property-change:accessible-name'):
-            cache[key]['name'] = event.any_data if isinstance(event.any_data, str) else (source.get_name() or '')
+            if isinstance(event.any_data, str):
+                cache[key]['name'] = event.any_data
+            else:  # the event names the object alone: its new name is asked, past the library's copy
+                source.clear_cache()
+                cache[key]['name'] = source.get_name() or ''
     except GLib.Error:
         pass
 
@@ -101,6 +228,8 @@ listener.register('object:state-changed:focused')
 if cached:
     changes = Atspi.EventListener.new(on_change)
     changes.register('object:state-changed:checked')
+    if walking:
+        changes.register('object:state-changed:pressed')
     changes.register('object:property-change:accessible-name')
 GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_input)
 print('ready', flush=True)

@@ -1,0 +1,50 @@
+#pragma once
+
+// Driving the program by keys alone, as a user without a mouse does: every key goes to the widget
+// that has the focus (or to the menu that is open).
+
+#include <QStringList>
+#include <Qt>
+
+#include <functional>
+
+class QDialog;
+class QProcess;
+class QWidget;
+class frmMDI;
+struct MailingFixture;
+
+// Where the keyboard's keys go: the open menu or drop-down list, else the focused widget, else the
+// active window itself.
+QWidget *whereKeysGo();
+// The focused widget's object name, or a plain button's caption.
+QString focusedName();
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Work done after each key of press, type and pressUntilFocused has reached its widget (a listener
+// on the accessibility bus catching up with what the key changed); none when empty.
+void afterEachKey(std::function<void()> work);
+// Each letter to whatever has the focus by then (the first may open an editor).
+void type(const QString &text);
+// Presses the key until the focus is on the widget of that name (or, for a page heading, that
+// caption); false when it never gets there.
+bool pressUntilFocused(Qt::Key key, const QString &name, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+bool focusIn(const QWidget *area);
+// F6 until the focus is in the navigation bar.
+bool toNavigationBar(frmMDI &window);
+// Out of the home page (which hides the navigation bar) by its first link, to My Family.
+bool leaveHomeByItsFirstLink(frmMDI &window);
+// Opens the screen of the navigation button through the bar, by keys (the page's heading first
+// when the button is on another page), and goes into the screen.
+bool openByKeys(frmMDI &window, const QString &button);
+// Runs the work on the modal dialog that the next key opens, once it is up.
+void onNextDialog(const std::function<void(QDialog &)> &work);
+// The main window active again once a dialog has closed, as the window manager makes it.
+void afterDialog(QWidget &window);
+// The program's start over the fixture's database: the main window loaded, shown and active.
+bool startAsTheUserDoes(MailingFixture &f);
+// Starts the listener that hears this program's focus on the accessibility bus (atspi_focus.py with
+// its options) and waits until it can read its first line; the reason when the bus's client library
+// is missing, else empty.
+QString startFocusListener(QProcess &listener, const QStringList &options);
+// The navigation bar's buttons, each opening its screen.
+QStringList screenButtons();

@@ -1,0 +1,542 @@
+// The whole program walked by keys alone from an empty database, as a blind user walks it, and
+// heard through the accessibility bus by a listener that keeps what it heard as a screen reader
+// does (atspi_focus.py walk): every focus stop named, every value heard as it is, at once and on
+// coming back, and Tab leaving every screen and field.
+
+#include "bykeys.h"
+#include "mailingfixture.h"
+
+#include "app/childscreen.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QDebug>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// What the walk hears wrong that other work mends, by name: each finding that matches one of
+// these is left out of the count.
+const QList<QPair<QString, QRegularExpression>> knownElsewhere{
+    {QStringLiteral("entering a list tells its current item"), QRegularExpression(QStringLiteral("honoured child ticked: never heard"))},
+    {QStringLiteral("a navigation button tells its pressed state as it changes"),
+     QRegularExpression(QStringLiteral("heard push button \"([^\"]*)\"( pressed)?, it is \"\\1\"( pressed)?$"))},
+};
+
+// A focus stop or a question as the listener wrote it: the name and state the reader heard, and
+// what the object gave when asked afresh at that moment.
+struct Heard
+{
+    QString role;
+    QString name;
+    QString state;
+    QString freshName;
+    QString freshState;
+    bool labelled = false;
+    QString heading;
+    bool cell = false;
+
+    QString told() const { return QStringLiteral("%1 \"%2\"%3").arg(role, name, state.isEmpty() ? QString() : QLatin1Char(' ') + state); }
+    QString given() const { return QStringLiteral("\"%1\"%2").arg(freshName, freshState.isEmpty() ? QString() : QLatin1Char(' ') + freshState); }
+    // A drop-down list gives its current text as its name, which a reader reads afresh.
+    bool stale() const { return (name != freshName && role != QLatin1String("combo box")) || state != freshState; }
+    // A stop is named by its name; a field also by the caption that labels it, a grid's cell by
+    // its column's heading.
+    bool unnamed() const
+    {
+        if (!name.trimmed().isEmpty() || (labelled && !cell))
+            return false;
+        return !cell || heading.trimmed().isEmpty();
+    }
+};
+
+// The focused field, with a grid's current cell: a grid's Tab goes from cell to cell.
+QString stopName()
+{
+    const QWidget *focused = QApplication::focusWidget();
+    if (const auto *grid = qobject_cast<const QAbstractItemView *>(focused); grid && grid->currentIndex().isValid())
+        return QStringLiteral("%1[%2,%3]").arg(focusedName()).arg(grid->currentIndex().row()).arg(grid->currentIndex().column());
+    return focusedName();
+}
+
+// The program walked by keys with the listener hearing it.
+class ReaderWalk
+{
+public:
+    explicit ReaderWalk(QProcess &listener) : m_listener(listener) {}
+
+    // Tells the listener the walk's place: what it hears from now on is heard there.
+    void at(const QString &place)
+    {
+        sync();
+        tell(QStringLiteral("at\t") + place);
+    }
+
+    // Asks the listener what it heard of the object that has the focus, once the program's events
+    // are in.
+    void ask(const QString &what)
+    {
+        sync();
+        tell(QStringLiteral("now\t") + what);
+    }
+
+    // Asks the listener what it heard of the grid's cell that had the focus last, once the
+    // program's events are in.
+    void askOfTheCell(const QString &what)
+    {
+        sync();
+        tell(QStringLiteral("cell\t") + what);
+    }
+
+    // Waits until the listener has taken in what the program told the bus so far, so that what it
+    // reads first of an object is what the object was before the next key.
+    void sync()
+    {
+        const QByteArray synced = "synced\t" + QByteArray::number(++m_syncs);
+        tell(QStringLiteral("sync\t") + QString::number(m_syncs));
+        bool answered = false;
+        QEventLoop waiting;
+        const auto read = [&] {
+            while (!answered && m_listener.canReadLine())
+                answered = m_listener.readLine().trimmed() == synced;
+            if (answered)
+                waiting.quit();
+        };
+        QObject::connect(&m_listener, &QProcess::readyReadStandardOutput, &waiting, read);
+        QObject::connect(&m_listener, &QProcess::finished, &waiting, &QEventLoop::quit);
+        QTimer::singleShot(20000, &waiting, &QEventLoop::quit);
+        read();
+        if (!answered && m_listener.state() == QProcess::Running)
+            waiting.exec();
+        if (!answered)
+            m_lost << QStringLiteral("the listener did not answer within 20 s, the focus on ") + focusedName();
+    }
+
+    // Tab round the area that has the focus until the focus is back where it started, then Shift+Tab
+    // round; a field that keeps the focus, or a loop that never comes back, is a trap.
+    void roundByTab(const QString &place)
+    {
+        for (const bool back : {false, true})
+            round(place, back);
+    }
+
+    QStringList traps;
+    QStringList lost() const { return m_lost; }
+
+private:
+    void tell(const QString &line)
+    {
+        m_listener.write(line.toUtf8() + '\n');
+        m_listener.waitForBytesWritten(1000);
+    }
+
+    void round(const QString &place, bool back)
+    {
+        const Qt::KeyboardModifiers modifiers = back ? Qt::ShiftModifier : Qt::NoModifier;
+        const QString key = back ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab");
+        const QWidget *first = QApplication::focusWidget();
+        QString before = stopName();
+        QStringList met{before};
+        for (int i = 0; i < 150; ++i) {
+            press(back ? Qt::Key_Backtab : Qt::Key_Tab, modifiers); // as X gives Shift+Tab
+            if (QApplication::focusWidget() == first)
+                return;
+            const QString now = stopName();
+            if (now == before) {
+                traps << QStringLiteral("%1: %2 does not leave %3").arg(place, key, now);
+                return;
+            }
+            met << now;
+            before = now;
+        }
+        met.removeDuplicates();
+        traps << QStringLiteral("%1: %2 never comes back to %3, it goes round %4").arg(place, key, met.first(), met.mid(1).join(QLatin1Char(',')));
+    }
+
+    QProcess &m_listener;
+    int m_syncs = 0;
+    QStringList m_lost;
+};
+
+// Whether the cell is the first row's under the heading; under any heading, a tick's.
+bool cellUnder(const QModelIndex &cell, const QString &heading)
+{
+    if (!cell.isValid() || cell.row() != 0)
+        return false;
+    if (heading.isEmpty())
+        return cell.flags().testFlag(Qt::ItemIsUserCheckable);
+    return cell.model()->headerData(cell.column(), Qt::Horizontal).toString() == heading;
+}
+
+// The focus on the grid's cell under the heading, in its first row, by keys: Ctrl+Home, then Right
+// (an editor that opens on the way given up by Escape).
+bool toCellUnder(QAbstractItemView &grid, const QString &heading)
+{
+    if (!grid.model() || grid.model()->rowCount() == 0)
+        return false;
+    const auto key = [&grid](Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const auto editing = [&grid] {
+            QWidget *focused = QApplication::focusWidget();
+            return QApplication::activePopupWidget() || (focused != &grid && grid.isAncestorOf(focused));
+        };
+        for (int i = 0; i < 3 && editing(); ++i)
+            press(Qt::Key_Escape);
+        press(pressed, modifiers);
+    };
+    key(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 30 && !cellUnder(grid.currentIndex(), heading); ++i)
+        key(Qt::Key_Right);
+    return cellUnder(grid.currentIndex(), heading);
+}
+
+// The screen's grid that shows the heading (any tick's, when empty) over its first row.
+QAbstractItemView *gridWith(const QWidget &screen, const QString &heading)
+{
+    for (QAbstractItemView *grid : screen.findChildren<QAbstractItemView *>()) {
+        if (!grid->isVisible() || !grid->model() || grid->model()->rowCount() == 0 || grid->objectName().isEmpty())
+            continue;
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+            if (cellUnder(grid->model()->index(0, column), heading))
+                return grid;
+        }
+    }
+    return nullptr;
+}
+
+// Away from the focused cell and back to it by arrows, as a user looks at the next cell and returns.
+void leaveAndComeBack()
+{
+    const auto *grid = qobject_cast<const QAbstractItemView *>(QApplication::focusWidget());
+    const QModelIndex cell = grid ? grid->currentIndex() : QModelIndex();
+    const bool last = cell.isValid() && cell.column() + 1 >= grid->model()->columnCount();
+    press(last ? Qt::Key_Left : Qt::Key_Right);
+    press(last ? Qt::Key_Right : Qt::Key_Left);
+}
+
+// A tick given by Space in the first row under the heading (any tick's, when empty) of the
+// screen's grid, heard at once and again after a look at the next cell.
+QString tickHeard(ReaderWalk &walk, const QWidget &screen, const QString &heading)
+{
+    QAbstractItemView *grid = gridWith(screen, heading);
+    if (!grid)
+        return QStringLiteral("no grid shows \"%1\"").arg(heading);
+    if (!pressUntilFocused(Qt::Key_Tab, grid->objectName()) || !toCellUnder(*grid, heading))
+        return QStringLiteral("\"%1\" not reached by Tab and arrows, the focus on %2").arg(heading, focusedName());
+    const QModelIndex cell = grid->currentIndex();
+    const QVariant before = cell.data(Qt::CheckStateRole);
+    press(Qt::Key_Space);
+    if (!QTest::qWaitFor([&] { return cell.data(Qt::CheckStateRole) != before; }, 2000))
+        return QStringLiteral("Space does not tick \"%1\", the focus on %2").arg(heading, stopName());
+    const QString tick = heading.isEmpty() ? cell.data().toString() : heading;
+    walk.askOfTheCell(tick + QStringLiteral(" ticked"));
+    leaveAndComeBack();
+    walk.askOfTheCell(QStringLiteral("back on ") + tick);
+    return QString();
+}
+
+// The further pages of the screen's tab lists, each chosen by Right on its tab list and rounded by
+// Tab; a tab list that Tab does not reach is told.
+QStringList roundThePages(ReaderWalk &walk, const QWidget &screen, const QString &place)
+{
+    QStringList unreached;
+    for (QTabWidget *tabs : screen.findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible() || !tabs->isEnabled() || tabs->count() < 2)
+            continue;
+        QTabBar *bar = tabs->tabBar();
+        for (int i = 0; i < 80 && QApplication::focusWidget() != bar; ++i)
+            press(Qt::Key_Tab);
+        if (QApplication::focusWidget() != bar) {
+            unreached << QStringLiteral("%1: Tab does not reach the tab list of %2").arg(place, tabs->objectName());
+            continue;
+        }
+        for (int page = 1; page < tabs->count(); ++page) {
+            press(Qt::Key_Right);
+            walk.roundByTab(place + QLatin1Char(' ') + tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&')));
+        }
+    }
+    return unreached;
+}
+
+// Ctrl+N on the screen that has the focus, then the dialog it opens rounded by Tab and filled in;
+// false when no dialog opened.
+bool addThroughItsDialog(ReaderWalk &walk, QWidget &window, const QString &dialog, const std::function<void(QDialog &)> &fillIn)
+{
+    bool opened = false;
+    onNextDialog([&](QDialog &shown) {
+        opened = true;
+        walk.at(dialog);
+        walk.roundByTab(dialog);
+        fillIn(shown);
+    });
+    press(Qt::Key_N, Qt::ControlModifier);
+    afterDialog(window);
+    return opened;
+}
+
+} // namespace
+
+class TestReaderWalk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyStopHeardAsItIs();
+};
+
+// From an empty database: My Family with a child, an event, a household invited, the ticks of the
+// screens that keep them, a report's preview; every screen of the navigation rounded by Tab both
+// ways. The listener's lines then give the unnamed stops and the stale values, the walk the traps.
+void TestReaderWalk::everyStopHeardAsItIs()
+{
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        QSKIP("needs the accessibility bus: tst_reader_walk_atspi runs it with one");
+    QTRY_VERIFY(QAccessible::isActive());
+    MailingFixture f{MailingFixture::MainWindow::NotLoaded};
+    f.db = std::make_unique<CDBConnection>();
+    QVERIFY(startAsTheUserDoes(f));
+    frmMDI &window = *f.window;
+    QProcess listener;
+    const QString missing = startFocusListener(listener, {QStringLiteral("walk")});
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+    ReaderWalk walk(listener);
+    // The listener reads each stop while it is there, before the next key changes it.
+    afterEachKey([&walk] { walk.sync(); });
+    const auto keysAlone = qScopeGuard([] { afterEachKey({}); });
+    QStringList failed;
+
+    // The home page, then My Family by its first link.
+    walk.at(QStringLiteral("Home"));
+    for (int i = 0; i < 3 && !focusIn(window.activeScreen()); ++i)
+        press(Qt::Key_F6);
+    walk.roundByTab(QStringLiteral("Home"));
+    QVERIFY2(leaveHomeByItsFirstLink(window), qPrintable(focusedName()));
+
+    // My Family: the parent's name, then a child typed into the Children grid.
+    walk.at(QStringLiteral("My Family"));
+    QWidget *family = window.activeScreen();
+    QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("txtGName(0)")), qPrintable(focusedName()));
+    type(QStringLiteral("Dan"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("Levi"));
+    press(Qt::Key_C, Qt::AltModifier);
+    QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("lblAdd(0)")), qPrintable(focusedName()));
+    press(Qt::Key_Return);
+    QTRY_COMPARE(focusedName(), QStringLiteral("vsfChildren"));
+    auto *children = family->findChild<QAbstractItemView *>(QStringLiteral("vsfChildren"));
+    QVERIFY(toCellUnder(*children, QStringLiteral("First Name")));
+    type(QStringLiteral("Noa"));
+    press(Qt::Key_Return);
+    QTRY_COMPARE(focusedName(), QStringLiteral("vsfChildren"));
+    walk.askOfTheCell(QStringLiteral("the child's first name typed"));
+    leaveAndComeBack();
+    walk.askOfTheCell(QStringLiteral("back on the child's first name"));
+    walk.roundByTab(QStringLiteral("My Family"));
+
+    // A household added to Family and Friends.
+    QVERIFY2(openByKeys(window, QStringLiteral("btnFamilyandFriends")), qPrintable(focusedName()));
+    QVERIFY(addThroughItsDialog(walk, window, QStringLiteral("Add a Household"), [](QDialog &) {
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("txtGFName")), qPrintable(focusedName()));
+        type(QStringLiteral("Avi"));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("Cohen"));
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cboCategory")), qPrintable(focusedName()));
+        type(QStringLiteral("Friends"));
+        press(Qt::Key_Return);
+    }));
+    QCOMPARE(f.c().scalar(QStringLiteral("SELECT count(DISTINCT GroupID) FROM GuestNames WHERE GLName = 'Cohen'")).toInt(), 1);
+
+    // Noa's Bat Mitzvah added on Events, Noa ticked as honoured.
+    QVERIFY2(openByKeys(window, QStringLiteral("btnEvents")), qPrintable(focusedName()));
+    QVERIFY(addThroughItsDialog(walk, window, QStringLiteral("Add an Event"), [&walk, &failed](QDialog &dialog) {
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("lstChildren")), qPrintable(focusedName()));
+        const auto *honoured = dialog.findChild<QAbstractItemView *>(QStringLiteral("lstChildren"));
+        press(Qt::Key_Home);
+        const QModelIndex noa = honoured->currentIndex();
+        QVERIFY(noa.isValid());
+        press(Qt::Key_Space);
+        QTRY_COMPARE(noa.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        walk.askOfTheCell(QStringLiteral("honoured child ticked"));
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cboEventType(0)")), qPrintable(focusedName()));
+        press(Qt::Key_Down);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("txtPartyName(0)")), qPrintable(focusedName()));
+        if (qobject_cast<QLineEdit *>(QApplication::focusWidget())->text().isEmpty())
+            type(QStringLiteral("Noa's Bat Mitzvah"));
+        press(Qt::Key_Return);
+        if (dialog.isVisible())
+            failed << QStringLiteral("Add an Event: Return does not add the event");
+    }));
+    // Its invitations, budget and gifts tracked.
+    for (const char *tracking : {"chkTrackInvitations", "chkTrackBudget", "chkTrackGifts"}) {
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QString::fromLatin1(tracking)), qPrintable(focusedName()));
+        press(Qt::Key_Space);
+        walk.ask(QString::fromLatin1(tracking) + QStringLiteral(" ticked"));
+    }
+    QCOMPARE(f.c().scalar(QStringLiteral("SELECT count(*) FROM Parties WHERE TrackInvitations <> 0 AND TrackBudget <> 0 AND TrackGifts <> 0")).toInt(), 1);
+
+    // A business, and a holiday-card occasion.
+    QVERIFY2(openByKeys(window, QStringLiteral("btnBusinesses")), qPrintable(focusedName()));
+    QVERIFY(addThroughItsDialog(walk, window, QStringLiteral("Add a Business"), [](QDialog &) {
+        type(QStringLiteral("Flower Shop"));
+        press(Qt::Key_Return);
+    }));
+    QCOMPARE(f.c().scalar(QStringLiteral("SELECT count(*) FROM Businesses WHERE BusinessName = 'Flower Shop'")).toInt(), 1);
+    walk.at(QStringLiteral("Business categories"));
+    QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("lblAdd(0)")), qPrintable(focusedName()));
+    press(Qt::Key_Return);
+    type(QStringLiteral("Florists"));
+    press(Qt::Key_Return);
+    QTRY_COMPARE(f.c().scalar(QStringLiteral("SELECT count(*) FROM BusinessCategories WHERE BusinessCategoryName = 'Florists'")).toInt(), 1);
+    QVERIFY2(openByKeys(window, QStringLiteral("btnOccasions")), qPrintable(focusedName()));
+    QVERIFY(addThroughItsDialog(walk, window, QStringLiteral("Add a Holiday Card Occasion"), [](QDialog &) {
+        type(QStringLiteral("Hanukkah"));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("12/5/2027"));
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cmdButton(0)")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+    }));
+    QCOMPARE(window.activeScreen()->findChild<QAbstractItemView *>(QStringLiteral("lstOccasions"))->model()->rowCount(), 1);
+
+    // The ticks of the screens that keep them: each given by Space, heard at once and on return.
+    const QList<QPair<QString, QString>> ticks{{QStringLiteral("btnInvite"), QString()},
+                                               {QStringLiteral("btnRSVPs"), QStringLiteral("Attending?")},
+                                               {QStringLiteral("btnBusinesses"), QStringLiteral("Assign")},
+                                               {QStringLiteral("btnCardManagement"), QStringLiteral("Send A Card")}};
+    for (const auto &[button, heading] : ticks) {
+        walk.at(button);
+        QVERIFY2(openByKeys(window, button), qPrintable(focusedName()));
+        const QString problem = tickHeard(walk, *window.activeScreen(), heading);
+        if (!problem.isEmpty())
+            failed << button + QStringLiteral(": ") + problem;
+    }
+
+    // A budget line: the first category's budget worksheet opened by Return, its first item priced
+    // and counted, each figure heard at once and on coming back.
+    walk.at(QStringLiteral("btnFinances"));
+    QVERIFY2(openByKeys(window, QStringLiteral("btnFinances")), qPrintable(focusedName()));
+    QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfBudget")), qPrintable(focusedName()));
+    QVERIFY(toCellUnder(*window.activeScreen()->findChild<QAbstractItemView *>(QStringLiteral("vsfBudget")), QStringLiteral("Budget")));
+    bool priced = false;
+    onNextDialog([&walk, &priced](QDialog &worksheet) {
+        walk.at(QStringLiteral("Budget worksheet"));
+        auto *items = worksheet.findChild<QAbstractItemView *>(QStringLiteral("vsfItems"));
+        if (items->model()->rowCount() == 0) {
+            onNextDialog([](QDialog &) {
+                type(QStringLiteral("Centerpieces"));
+                press(Qt::Key_Return);
+            });
+            QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cmdButtons(0)")), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+        }
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfItems")), qPrintable(focusedName()));
+        for (const auto &[heading, figure] : {std::pair{"Unit Price", "5"}, std::pair{"Qty.", "10"}}) {
+            QVERIFY2(toCellUnder(*items, QString::fromLatin1(heading)), heading);
+            const QModelIndex cell = items->currentIndex();
+            type(QString::fromLatin1(figure));
+            press(Qt::Key_Return);
+            QTRY_VERIFY2(cell.data().toString().contains(QString::fromLatin1(figure)), qPrintable(cell.data().toString()));
+            walk.askOfTheCell(QString::fromLatin1(heading) + QStringLiteral(" typed"));
+            leaveAndComeBack();
+            walk.askOfTheCell(QStringLiteral("back on ") + QString::fromLatin1(heading));
+        }
+        priced = true;
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cmdButtons(2)")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+    });
+    press(Qt::Key_Return);
+    afterDialog(window);
+    QVERIFY(priced);
+
+    // Backup and Restore turned to Restore by the arrow key: its file field is heard by its new caption.
+    walk.at(QStringLiteral("btnBackupAndRestore"));
+    QVERIFY2(openByKeys(window, QStringLiteral("btnBackupAndRestore")), qPrintable(focusedName()));
+    QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("optBackupAndRestore_0")), qPrintable(focusedName()));
+    walk.roundByTab(QStringLiteral("Backup and Restore"));
+    press(Qt::Key_Down);
+    QCOMPARE(focusedName(), QStringLiteral("optBackupAndRestore_1"));
+    walk.roundByTab(QStringLiteral("Restore"));
+
+    // A report's preview, its parts heard and left by Escape.
+    QVERIFY2(openByKeys(window, QStringLiteral("btnReports")), qPrintable(focusedName()));
+    QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfReports")), qPrintable(focusedName()));
+    bool previewed = false;
+    onNextDialog([&walk, &previewed](QDialog &) {
+        previewed = true;
+        walk.at(QStringLiteral("Print Preview"));
+        walk.roundByTab(QStringLiteral("Print Preview"));
+        press(Qt::Key_Escape);
+    });
+    press(Qt::Key_P, Qt::ControlModifier);
+    afterDialog(window);
+    QVERIFY(previewed);
+
+    // Every screen of the navigation, round by Tab both ways.
+    for (const QString &button : screenButtons()) {
+        walk.at(button);
+        if (!openByKeys(window, button)) {
+            failed << button + QStringLiteral(" not reached by keys, the focus on ") + focusedName();
+            continue;
+        }
+        walk.roundByTab(button);
+        failed << roundThePages(walk, *window.activeScreen(), button);
+    }
+
+    listener.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(listener.state() == QProcess::NotRunning, 60000);
+    QVERIFY2(listener.exitCode() == 0, listener.readAllStandardError().constData());
+
+    QStringList unnamed;
+    QStringList stale;
+    QString place;
+    for (const QString &line : QString::fromUtf8(listener.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        if (parts.value(0) == QLatin1String("at")) {
+            place = parts.value(1);
+        } else if (parts.value(0) == QLatin1String("stop")) {
+            const Heard stop{parts.value(1), parts.value(2), parts.value(4), parts.value(5), parts.value(6),
+                             parts.value(7) == QLatin1String("labelled"), parts.value(8), parts.value(3) == QLatin1String("cell")};
+            if (stop.unnamed())
+                unnamed << QStringLiteral("%1: unnamed %2").arg(place, stop.role);
+            if (stop.stale())
+                stale << QStringLiteral("%1: heard %2, it is %3").arg(place, stop.told(), stop.given());
+        } else if (parts.value(0) == QLatin1String("now") && parts.value(2) == QLatin1String("-")) {
+            stale << QStringLiteral("%1, %2: never heard").arg(place, parts.value(1));
+        } else if (parts.value(0) == QLatin1String("now") && parts.value(2) == QLatin1String("?")) {
+            stale << QStringLiteral("%1, %2: the object is gone").arg(place, parts.value(1));
+        } else if (parts.value(0) == QLatin1String("now")) {
+            const Heard now{parts.value(2), parts.value(3), parts.value(4), parts.value(5), parts.value(6), false, QString(), false};
+            if (now.stale())
+                stale << QStringLiteral("%1, %2: heard %3, it is %4").arg(place, parts.value(1), now.told(), now.given());
+        }
+    }
+    const auto counted = [](QStringList findings) {
+        findings.removeDuplicates();
+        findings.removeIf([](const QString &finding) {
+            return std::any_of(knownElsewhere.begin(), knownElsewhere.end(),
+                               [&finding](const auto &known) { return known.second.match(finding).hasMatch(); });
+        });
+        return findings;
+    };
+    failed << walk.lost();
+    failed << counted(unnamed) << counted(stale) << counted(walk.traps);
+    for (const QString &finding : std::as_const(failed))
+        qWarning().noquote() << finding; // the whole list, past the length a failure's message keeps
+    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("%1 findings, each in a warning above; the first: %2").arg(failed.size()).arg(failed.value(0))));
+}
+
+QTEST_MAIN(TestReaderWalk)
+#include "tst_readerwalk.moc"
