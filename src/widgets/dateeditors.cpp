@@ -103,10 +103,24 @@ void PatternValueField::store()
     m_stored = text();
 }
 
+// Whether the field is a grid's cell editor, whose delegate commits on Enter and ends on Escape.
+static bool patternFieldEditsACell(const QWidget &field)
+{
+    const QWidget *viewport = field.parentWidget();
+    const auto *view = viewport ? qobject_cast<const QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+    return view && view->viewport() == viewport;
+}
+
 void PatternValueField::keyPressEvent(QKeyEvent *event)
 {
+    // Outside a grid the keys go on once the field has done its part, as a line edit's do: Enter
+    // to the dialog's default button, Escape with nothing to put back to close the dialog.
     switch (event->key()) {
     case Qt::Key_Escape:
+        if (text() == m_stored && !patternFieldEditsACell(*this)) {
+            event->ignore();
+            return;
+        }
         setText(m_stored);
         event->accept();
         return;
@@ -114,7 +128,10 @@ void PatternValueField::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         store();
         emit valueStored();
-        event->accept();
+        if (patternFieldEditsACell(*this))
+            event->accept();
+        else
+            event->ignore();
         return;
     default: QLineEdit::keyPressEvent(event);
     }

@@ -2,7 +2,9 @@
 #include "widgets/dateeditors.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -77,6 +79,51 @@ private slots:
         QCOMPARE(field.text(), shown);
         QCOMPARE(field.date(), date);
         QVERIFY(field.hasValidText());
+    }
+
+    // In a dialog the keys go on once the field has done its part: Enter stores and presses the
+    // default button, Escape first puts back a changed text and then closes the dialog.
+    void dateFieldKeysInADialog_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("result"); // -1: still open
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Enter stores and accepts") << "4/1/2030" << QList<int>{Qt::Key_Return} << int(QDialog::Accepted)
+                                                  << "04/01/2030";
+        QTest::newRow("keypad Enter") << "" << QList<int>{Qt::Key_Enter} << int(QDialog::Accepted) << "";
+        QTest::newRow("Escape puts back first") << "4/1/2030" << QList<int>{Qt::Key_Escape} << -1 << "12/24/2026";
+        QTest::newRow("Escape again closes") << "4/1/2030" << QList<int>{Qt::Key_Escape, Qt::Key_Escape}
+                                             << int(QDialog::Rejected) << "12/24/2026";
+    }
+    void dateFieldKeysInADialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, result);
+        QFETCH(QString, shown);
+        QDialog dialog;
+        auto *field = new DateField(&dialog);
+        field->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        field->setDate(QDate(2026, 12, 24));
+        auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(field);
+        layout->addWidget(ok);
+        int finished = -1;
+        connect(&dialog, &QDialog::finished, &dialog, [&finished](int code) { finished = code; });
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        field->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(field->hasFocus());
+        field->setText(typed);
+        for (const int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(finished, result);
+        QCOMPARE(field->text(), shown);
     }
 
     // In a grid: Escape leaves the cell, Enter stores, an emptied cell stores no date and a text
