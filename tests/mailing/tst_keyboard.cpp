@@ -439,6 +439,14 @@ QString currentItemName(QAbstractItemView &view)
     return QString();
 }
 
+// Writes a mark among what the listener hears, once the program's events for the keys before it
+// have reached the listener.
+void markHeard(QProcess &listener, const QString &what)
+{
+    QTest::qWait(150);
+    listener.write((QStringLiteral("mark\t") + what + QLatin1Char('\n')).toUtf8());
+}
+
 // Ends the listener, which prints what it heard; empty when it did not end well.
 QString heardBy(QProcess &listener)
 {
@@ -1485,10 +1493,7 @@ private slots:
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing));
         QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
-        const auto mark = [&listener](const char *what) {
-            QTest::qWait(150); // the program's events reach the listener before the mark
-            listener.write(QByteArray("mark\t") + what + '\n');
-        };
+        const auto mark = [&listener](const char *what) { markHeard(listener, QString::fromLatin1(what)); };
 
         // A tick: Ann's invitation, given by Space on her cell, then left and come back to.
         window.abrMDI_ToolClick(QStringLiteral("btnInvite"));
@@ -1564,9 +1569,8 @@ private slots:
         QVERIFY(items);
         QStringList expected; // the mark, then the name of the item heard last before it
         const auto mark = [&listener, &expected, items](const QString &what) {
-            QTest::qWait(150); // the program's events reach the listener before the mark
+            markHeard(listener, what);
             expected << what << currentItemName(*items);
-            listener.write((QStringLiteral("mark\t") + what + QLatin1Char('\n')).toUtf8());
         };
         QVERIFY2(stepInto(window.activeScreen()), qPrintable(focusedName()));
         QVERIFY2(stepUntilFocused(Qt::Key_Tab, view), qPrintable(focusedName()));
@@ -1631,10 +1635,7 @@ private slots:
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing));
         QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
-        const auto mark = [&listener](const QString &what) {
-            QTest::qWait(150);
-            listener.write((QStringLiteral("mark\t") + what + QLatin1Char('\n')).toUtf8());
-        };
+        const auto mark = [&listener](const QString &what) { markHeard(listener, what); };
         mark(QStringLiteral("editing"));
         const QStringList keys{QStringLiteral("Tab 1"), QStringLiteral("Tab 2"), QStringLiteral("Tab 3")};
         for (const QString &key : keys) {
@@ -1681,9 +1682,8 @@ private slots:
         const auto onHeading = [&](const QString &heading, const QString &what, const QString &name) {
             QVERIFY2(stepInto(window.findChild<QToolBox *>(QStringLiteral("tbrSlider"))), qPrintable(focusedName()));
             QVERIFY2(stepUntilFocused(Qt::Key_Up, heading) || stepUntilFocused(Qt::Key_Down, heading), qPrintable(focusedName()));
-            QTest::qWait(150);
+            markHeard(listener, what);
             expected.insert(what, name);
-            listener.write((QStringLiteral("mark\t") + what + QLatin1Char('\n')).toUtf8());
         };
         const QString open = QStringLiteral(" (open page)");
         onHeading(first, QStringLiteral("the open page"), first + open);
