@@ -860,10 +860,11 @@ void readGridEvent(QAccessibleEvent *event)
     if (GridEntries::installed && GridEntries::installed->holds(*event))
         return;
     // Any other item view too tells its current cell only while it has the focus (a refresh moves
-    // the cell), but for the list a combo box pops up.
+    // the cell), but for the list a combo box pops up, while it is up: a closed one's item is not
+    // where the focus is (Tab round a screen whose one field is a combo box told it).
     const auto *anyView = qobject_cast<const QAbstractItemView *>(event->object());
-    if (anyView && event->type() == QAccessible::Focus && event->child() >= 0 && !anyView->hasFocus()
-        && anyView->window()->windowType() != Qt::Popup)
+    if (anyView && event->type() == QAccessible::Focus && event->child() >= 0
+        && (!anyView->isVisible() || (!anyView->hasFocus() && anyView->window()->windowType() != Qt::Popup)))
         return;
     QAbstractItemView *view = readableGrid(event->object());
     auto *table = view ? dynamic_cast<GridTableReader *>(QAccessible::queryAccessibleInterface(view)) : nullptr;

@@ -447,11 +447,12 @@ void markHeard(QProcess &listener, const QString &what)
     listener.write((QStringLiteral("mark\t") + what + QLatin1Char('\n')).toUtf8());
 }
 
-// Ends the listener, which prints what it heard; empty when it did not end well.
+// Ends the listener, which prints what it heard, answering what it still asks; empty when it did
+// not end well.
 QString heardBy(QProcess &listener)
 {
     listener.closeWriteChannel();
-    if (!listener.waitForFinished(30000) || listener.exitCode() != 0)
+    if (!endedWhileAnswering(listener, 30000) || listener.exitCode() != 0)
         return QString();
     return QString::fromUtf8(listener.readAllStandardOutput());
 }
@@ -1700,6 +1701,46 @@ private slots:
             const QString last = byMark.value(mark.key()).value(byMark.value(mark.key()).size() - 1);
             QVERIFY2(last.section(QLatin1Char('\t'), 2, 2) == mark.value(), qPrintable(QStringLiteral("%1: heard \"%2\"\n%3").arg(mark.key(), last, heard)));
         }
+    }
+
+    // A screen of one field on an empty database: Tab, which finds no other field, is heard as that
+    // field again, never as an item of its closed drop-down list.
+    void tabOnAScreenOfOneFieldHeardAsTheField_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Family and Friends") << "btnFamilyandFriends";
+        QTest::newRow("Businesses") << "btnBusinesses";
+        QTest::newRow("Stationery") << "btnStationery";
+    }
+    void tabOnAScreenOfOneFieldHeardAsTheField()
+    {
+        QFETCH(QString, button);
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        MailingFixture f;
+        QVERIFY(startAsTheUserDoes(f));
+        frmMDI &window = *f.window;
+        window.abrMDI_ToolClick(button);
+        QVERIFY2(stepInto(window.activeScreen()), qPrintable(focusedName()));
+        const QWidget *field = QApplication::focusWidget();
+        QProcess listener;
+        const QString missing = startFocusListener(listener, {QStringLiteral("cached")});
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+        markHeard(listener, QStringLiteral("in the field"));
+        for (int i = 0; i < 3; ++i) {
+            press(Qt::Key_Tab);
+            QTest::qWait(100); // the key taken in from the bus
+            QCOMPARE(QApplication::focusWidget(), field);
+        }
+        markHeard(listener, QStringLiteral("after Tab"));
+
+        const QString heard = heardBy(listener);
+        QVERIFY(!heard.isEmpty());
+        for (const QString &line : focusHeardByMark(heard).value(QStringLiteral("after Tab")))
+            QVERIFY2(line.section(QLatin1Char('\t'), 1, 1) == QLatin1String("combo box"), qPrintable(heard));
     }
 
     // A Hebrew-writing father's round without the mouse: a child added, a household seated, a guest
