@@ -315,6 +315,7 @@ void frmMDI::buildNavigationBar()
 
     m_pages = new QToolBox(m_slider);
     m_pages->setObjectName(QStringLiteral("tbrSlider"));
+    ReaderRoles::tellOpenPage(m_pages);
     for (const NavPage &page : navigationPages()) {
         auto *pageWidget = new QWidget;
         pageWidget->setObjectName(latin(page.name));

@@ -1,6 +1,8 @@
 #include "widgets/gridreader.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +10,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -750,16 +753,118 @@ void tellNamesFollowing(QAccessibleEvent *event)
     }
 }
 
+// Tells the reader the grid's current item as the focus: the first shown item made current where
+// none is, which the grid then tells itself.
+void tellCurrentItem(QAbstractItemView &view)
+{
+    auto *table = dynamic_cast<GridTableReader *>(QAccessible::queryAccessibleInterface(&view));
+    if (!table || !view.selectionModel())
+        return;
+    if (!view.currentIndex().isValid()) {
+        const QModelIndex first = table->modelIndex(0, 0);
+        if (first.isValid() && (first.flags() & Qt::ItemIsEnabled))
+            view.selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        return;
+    }
+    const int child = table->childNumber(table->shownCellOfRow(view.currentIndex()));
+    if (child < 0)
+        return;
+    QAccessibleEvent told(&view, QAccessible::Focus);
+    told.setChild(child);
+    passOn(&told);
+}
+
+// Where the user's keys bring the focus into a grid (Tab, Shift+Tab, a caption's letter, F6), the
+// reader hears the grid and then its current item: the toolkit tells the grid alone (after the
+// item, where it made its first item current) and nothing more until the item moves, which in a
+// grid of one row it never does. Where a grid takes the focus back from its own cell editor (the
+// edit ended, or went on to the next cell's editor), the reader hears only where the focus ends:
+// that editor, else the cell; not the grid and the cell on the way. What is told waits until the
+// focus settles, and only while the grid still has it: a screen that opens may pass the focus
+// through its grid on the way to a field.
+class GridEntries final : public QObject
+{
+public:
+    using QObject::QObject;
+
+    static GridEntries *installed;
+
+    // Whether the event is the focus of a grid whose telling waits until the focus settles.
+    bool holds(const QAccessibleEvent &event) const
+    {
+        return m_held && event.type() == QAccessible::Focus && event.object() == m_held && (event.child() >= 0 || m_holdGrid);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            if (!m_byKey) { // until the key has done its work
+                m_byKey = true;
+                QTimer::singleShot(0, this, [this] { m_byKey = false; });
+            }
+            break;
+        case QEvent::FocusOut:
+            if (watched->isWidgetType())
+                m_leaving = static_cast<QWidget *>(watched);
+            break;
+        case QEvent::FocusIn:
+            if (QAbstractItemView *view = readableGrid(watched))
+                entered(*view, static_cast<QFocusEvent *>(event)->reason());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void entered(QAbstractItemView &view, Qt::FocusReason reason)
+    {
+        const bool fromOwnEditor = m_leaving && view.viewport()->isAncestorOf(m_leaving);
+        const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason
+                            || (m_byKey && reason == Qt::OtherFocusReason);
+        if (!fromOwnEditor && !byKeys)
+            return;
+        m_held = &view;
+        m_holdGrid = fromOwnEditor;
+        // Long enough for a screen's own moves of the focus that follow on the entry, short enough
+        // to come before the user's next key.
+        constexpr int settlingMilliseconds = 100;
+        QTimer::singleShot(settlingMilliseconds, this, [this] { settle(); });
+    }
+    void settle()
+    {
+        const QPointer<QAbstractItemView> view = m_held;
+        m_held = nullptr;
+        m_holdGrid = false;
+        if (view && view->hasFocus() && view->isVisible())
+            tellCurrentItem(*view);
+    }
+
+    bool m_byKey = false;
+    QPointer<QWidget> m_leaving;
+    QPointer<QAbstractItemView> m_held;
+    bool m_holdGrid = false;
+};
+
+GridEntries *GridEntries::installed = nullptr;
+
 // An event about one of the program's grids names its cell as the reader counts them; a grid that
 // does not have the focus does not tell its current cell.
 void readGridEvent(QAccessibleEvent *event)
 {
     tellNamesFollowing(event);
+    if (GridEntries::installed && GridEntries::installed->holds(*event))
+        return;
     // Any other item view too tells its current cell only while it has the focus (a refresh moves
-    // the cell), but for the list a combo box pops up.
+    // the cell), but for the list a combo box pops up, while it is up: a closed one's item is not
+    // where the focus is (Tab round a screen whose one field is a combo box told it).
     const auto *anyView = qobject_cast<const QAbstractItemView *>(event->object());
-    if (anyView && event->type() == QAccessible::Focus && event->child() >= 0 && !anyView->hasFocus()
-        && anyView->window()->windowType() != Qt::Popup)
+    if (anyView && event->type() == QAccessible::Focus && event->child() >= 0
+        && (!anyView->isVisible() || (!anyView->hasFocus() && anyView->window()->windowType() != Qt::Popup)))
         return;
     QAbstractItemView *view = readableGrid(event->object());
     auto *table = view ? dynamic_cast<GridTableReader *>(QAccessible::queryAccessibleInterface(view)) : nullptr;
@@ -812,6 +917,10 @@ void install()
     installed = true;
     QAccessible::installFactory(gridReaderFactory);
     toolkitHandler = QAccessible::installUpdateHandler(readGridEvent);
+    if (qApp) {
+        GridEntries::installed = new GridEntries(qApp);
+        qApp->installEventFilter(GridEntries::installed);
+    }
 }
 
 } // namespace GridReader

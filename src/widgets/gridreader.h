@@ -9,7 +9,8 @@ KELVORA_SCREENS_API_BEGIN
 // the grid shows its header (a list has none, nor a tree whose header is hidden), also over a grid
 // without rows, and each tick cell as a check box that is checked or not, named by its column where
 // it shows no words. A tree's rows are the items it shows, each telling whether its branch can open
-// and is open. The grid tells which cell is current only while it has the focus, and each cell whose
+// and is open. The grid tells which cell is current only while it has the focus, that cell again
+// after the grid itself where the user's keys bring the focus in, and each cell whose
 // value changes as the cell's own change. A field named by a caption is told its new name when the
 // caption's words change.
 namespace GridReader {

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolBox>
 #include <QToolButton>
 
 namespace {
@@ -20,6 +21,20 @@ namespace {
 constexpr const char *pushButtonProperty = "readerPushButton";
 constexpr const char *toolKeyProperty = "readerKey";
 constexpr const char *linkProperty = "readerLink";
+constexpr const char *pageHeadingsProperty = "readerPageHeadings";
+
+// The headings of a tool box's pages, in the order of the pages.
+QList<QAbstractButton *> pageHeadings(const QToolBox &pages)
+{
+    return pages.findChildren<QAbstractButton *>(QStringLiteral("qt_toolbox_toolboxbutton"), Qt::FindDirectChildrenOnly);
+}
+
+// The tool box whose page the button heads, where the program has its headings told open or closed.
+const QToolBox *toldPagesOf(const QAbstractButton *button)
+{
+    const auto *pages = qobject_cast<const QToolBox *>(button->parent());
+    return pages && pages->property(pageHeadingsProperty).toBool() && pageHeadings(*pages).contains(button) ? pages : nullptr;
+}
 
 // A button as the program wants it heard: pressed by its one action, its key its shortcut.
 class ButtonRoleReader final : public QAccessibleWidget
@@ -48,6 +63,12 @@ public:
         state.checkable = checkBox;
         state.checked = checkBox && button()->isChecked();
         state.hasPopup = role() == QAccessible::ButtonMenu || role() == QAccessible::ButtonDropDown;
+        // A page's heading tells whether its page is the open one.
+        if (toldPagesOf(button())) {
+            state.expandable = true;
+            state.expanded = isOpenPageHeading();
+            state.collapsed = !state.expanded;
+        }
         return state;
     }
     QString text(QAccessible::Text t) const override
@@ -59,6 +80,8 @@ public:
                 words = ReaderNames::captionWords(button()->text());
             if (words.isEmpty())
                 words = ReaderNames::captionWords(button()->toolTip());
+            if (isOpenPageHeading())
+                words += QStringLiteral(" (open page)");
             return words;
         }
         case QAccessible::Accelerator: return key().toString(QKeySequence::NativeText);
@@ -94,6 +117,11 @@ public:
     }
 
 private:
+    bool isOpenPageHeading() const
+    {
+        const QToolBox *pages = toldPagesOf(button());
+        return pages && pageHeadings(*pages).indexOf(button()) == pages->currentIndex();
+    }
     // The tool's key where one was told, else the letter its caption underlines.
     QKeySequence key() const
     {
@@ -174,7 +202,7 @@ QAccessibleInterface *roleReaderFactory(const QString &, QObject *object)
     if (auto *button = qobject_cast<QAbstractButton *>(object)) {
         // A tool bar's buttons are read so from the start: their keys may be told after the first reading.
         if (button->property(pushButtonProperty).isValid() || button->property(toolKeyProperty).isValid()
-            || (qobject_cast<QToolButton *>(button) && qobject_cast<QToolBar *>(button->parent())))
+            || (qobject_cast<QToolButton *>(button) && qobject_cast<QToolBar *>(button->parent())) || toldPagesOf(button))
             return new ButtonRoleReader(button);
         return nullptr;
     }
@@ -216,6 +244,22 @@ void readAsPushButton(QAbstractButton *button)
         down.pressed = true;
         QAccessibleStateChangeEvent told(button, down);
         QAccessible::updateAccessibility(&told);
+    });
+}
+
+void tellOpenPage(QToolBox *pages)
+{
+    pages->setProperty(pageHeadingsProperty, true);
+    QObject::connect(pages, &QToolBox::currentChanged, pages, [pages] {
+        QAccessible::State openOrClosed;
+        openOrClosed.expanded = true;
+        openOrClosed.collapsed = true;
+        for (QAbstractButton *heading : pageHeadings(*pages)) {
+            QAccessibleStateChangeEvent told(heading, openOrClosed);
+            QAccessible::updateAccessibility(&told);
+            QAccessibleEvent renamed(heading, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
     });
 }
 

@@ -8,6 +8,7 @@ class QAbstractButton;
 class QKeySequence;
 class QLabel;
 class QString;
+class QToolBox;
 
 // What a screen reader is told a button or a link is, where the toolkit would tell it wrong: a
 // button that stays down to show where the user is, heard as a button to press (not a check box);
@@ -22,6 +23,11 @@ void install();
 // and, where it stays down to show where the user is, told pressed while it does; call before it
 // shows.
 void readAsPushButton(QAbstractButton *button);
+
+// Each heading of the tool box's pages is told open where its page is the one shown (expanded,
+// and named so, as a reader that keeps what it heard learns a new name), closed (collapsed)
+// otherwise, and told again when the page shown changes; call before it shows.
+void tellOpenPage(QToolBox *pages);
 
 // The key that uses the button, told as its shortcut; call before it shows.
 void tellKey(QAbstractButton *button, const QKeySequence &key);

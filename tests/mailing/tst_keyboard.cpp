@@ -36,6 +36,8 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMap>
+#include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -88,6 +90,35 @@ void pressCtrlInHebrew(QChar hebrew, quint32 keycode)
         key.ignore();
         QApplication::sendEvent(target, &key);
     }
+}
+
+// Presses the key and waits until the focus has moved: with a reader on the accessibility bus, the
+// toolkit hands each key to the bus first and takes it back a moment later.
+// False when the focus stayed where it was.
+bool pressAndWaitForFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QWidget *before = QApplication::focusWidget();
+    press(key, modifiers);
+    return QTest::qWaitFor([before] { return QApplication::focusWidget() != before; }, 2000);
+}
+
+// The same as pressUntilFocused, each key taken in before the next; it stops where the key no
+// longer moves the focus (the end of a list).
+bool stepUntilFocused(Qt::Key key, const QString &name)
+{
+    for (int i = 0; i < 60 && focusedName() != name; ++i) {
+        if (!pressAndWaitForFocus(key))
+            break;
+    }
+    return focusedName() == name;
+}
+
+// F6, each key taken in before the next, until the focus is in the area.
+bool stepInto(const QWidget *area)
+{
+    for (int i = 0; i < 3 && !focusIn(area); ++i)
+        pressAndWaitForFocus(Qt::Key_F6);
+    return focusIn(area);
 }
 
 // Rejects a modal dialog that the test did not expect, once it has stood for a while, and names
@@ -197,6 +228,56 @@ qint32 hebrewHousehold(Connection &c, qint32 partyId)
                   {partyId, c.lastInsertId(), type == 0 ? -1 : 0});
     }
     return groupId;
+}
+
+// The focus lines the listener heard before each of the marks the test wrote to it ("mark<TAB>what"),
+// since the mark before, by the mark's words.
+QMap<QString, QStringList> focusHeardByMark(const QString &heard)
+{
+    QMap<QString, QStringList> byMark;
+    QStringList since;
+    for (const QString &line : heard.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("focus\t"))) {
+            since << line;
+        } else if (line.startsWith(QLatin1String("mark\t"))) {
+            byMark.insert(line.section(QLatin1Char('\t'), 1), since);
+            since.clear();
+        }
+    }
+    return byMark;
+}
+
+// The name a reader is given of the view's current item: that of its cell the reader is told has
+// the focus; empty where none has.
+QString currentItemName(QAbstractItemView &view)
+{
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(&view);
+    QAccessibleTableInterface *table = grid ? grid->tableInterface() : nullptr;
+    for (int row = 0; table && row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (QAccessibleInterface *cell = table->cellAt(row, column); cell && cell->state().focused)
+                return cell->text(QAccessible::Name);
+        }
+    }
+    return QString();
+}
+
+// Writes a mark among what the listener hears, once the program's events for the keys before it
+// have reached the listener.
+void markHeard(QProcess &listener, const QString &what)
+{
+    QTest::qWait(150);
+    listener.write((QStringLiteral("mark\t") + what + QLatin1Char('\n')).toUtf8());
+}
+
+// Ends the listener, which prints what it heard, answering what it still asks; empty when it did
+// not end well.
+QString heardBy(QProcess &listener)
+{
+    listener.closeWriteChannel();
+    if (!endedWhileAnswering(listener, 30000) || listener.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(listener.readAllStandardOutput());
 }
 
 } // namespace
@@ -1173,13 +1254,12 @@ private slots:
             tellWhere(QString::fromLatin1(button));
             QWidget *screen = window.activeScreen();
             QVERIFY(screen);
-            for (int i = 0; i < 3 && !focusIn(screen); ++i)
-                press(Qt::Key_F6);
+            QVERIFY2(stepInto(screen), qPrintable(focusedName()));
             tellWhere(QStringLiteral("F6"));
             // Round the screen by Tab until the focus is back where it came in, once past its last field.
             const QWidget *first = QApplication::focusWidget();
             for (int i = 0; i < 80; ++i) {
-                press(Qt::Key_Tab);
+                pressAndWaitForFocus(Qt::Key_Tab);
                 tellWhere(QStringLiteral("Tab"));
                 if (QApplication::focusWidget() == first)
                     break;
@@ -1237,10 +1317,7 @@ private slots:
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing));
         QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
-        const auto mark = [&listener](const char *what) {
-            QTest::qWait(150); // the program's events reach the listener before the mark
-            listener.write(QByteArray("mark\t") + what + '\n');
-        };
+        const auto mark = [&listener](const char *what) { markHeard(listener, QString::fromLatin1(what)); };
 
         // A tick: Ann's invitation, given by Space on her cell, then left and come back to.
         window.abrMDI_ToolClick(QStringLiteral("btnInvite"));
@@ -1282,6 +1359,211 @@ private slots:
         }
         const QString ticked = invitedBefore ? QStringLiteral("unchecked") : QStringLiteral("checked");
         QVERIFY2(heardAt.value(QStringLiteral("back on the tick")).endsWith(QLatin1Char('\t') + ticked), qPrintable(all));
+    }
+
+    // Where the keys bring the focus into a list or a table, a reader hears the view and then its
+    // current item; the focus that leaves and comes back finds the item where the user left it,
+    // and hears it again.
+    void enteringAViewTellsItsCurrentItem_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("view");
+        QTest::newRow("a list of households") << "btnFamilyandFriends" << "lstPGuests";
+        QTest::newRow("a table of invitations") << "btnInvite" << "vsfInvite";
+    }
+    void enteringAViewTellsItsCurrentItem()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, view);
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        MailingFixture f;
+        showWithAnEvent(f);
+        for (const char *last : {"Baker", "Cohen"})
+            f.household(f.window->EventID(), QStringLiteral("Avi"), QString::fromLatin1(last), QStringLiteral("2 Oak St"), QStringLiteral("Albany"));
+        frmMDI &window = *f.window;
+        QProcess listener;
+        const QString missing = startFocusListener(listener, {QStringLiteral("cached")});
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+        window.abrMDI_ToolClick(button);
+        auto *items = window.activeScreen()->findChild<QAbstractItemView *>(view);
+        QVERIFY(items);
+        QStringList expected; // the mark, then the name of the item heard last before it
+        const auto mark = [&listener, &expected, items](const QString &what) {
+            markHeard(listener, what);
+            expected << what << currentItemName(*items);
+        };
+        QVERIFY2(stepInto(window.activeScreen()), qPrintable(focusedName()));
+        QVERIFY2(stepUntilFocused(Qt::Key_Tab, view), qPrintable(focusedName()));
+        mark(QStringLiteral("entered"));
+        const QModelIndex entered = items->currentIndex();
+        if (items->model()->rowCount() > 1) {
+            press(Qt::Key_Down);
+            QTRY_VERIFY(items->currentIndex() != entered);
+        }
+        const QModelIndex left = items->currentIndex();
+        QVERIFY(left.isValid());
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_VERIFY2(!focusIn(items), qPrintable(focusedName()));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), items);
+        QCOMPARE(items->currentIndex(), left);
+        mark(QStringLiteral("came back"));
+
+        const QString heard = heardBy(listener);
+        QVERIFY(!heard.isEmpty());
+        const QMap<QString, QStringList> byMark = focusHeardByMark(heard);
+        for (int i = 0; i < expected.size(); i += 2) {
+            QVERIFY2(!expected[i + 1].isEmpty(), qPrintable(expected[i]));
+            const QString last = byMark.value(expected[i]).value(byMark.value(expected[i]).size() - 1);
+            QVERIFY2(last.section(QLatin1Char('\t'), 2, 3) == expected[i + 1] + QStringLiteral("\tcell"),
+                     qPrintable(QStringLiteral("%1: heard \"%2\", not the item \"%3\"\n%4").arg(expected[i], last, expected[i + 1], heard)));
+        }
+    }
+
+    // Editing the Children grid, Tab goes on to the next cell's editor: a reader hears that editor
+    // alone, not the grid and the cell on the way; Escape ends the edit, and the cell is heard.
+    void cellEditingHeardOncePerKey()
+    {
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        MailingFixture f;
+        showWithAnEvent(f);
+        const qint32 adlers = f.household(f.window->EventID(), QStringLiteral("Dan"), QStringLiteral("Adler"), QStringLiteral("3 Elm St"),
+                                          QStringLiteral("Albany"));
+        f.c().execute(QStringLiteral("INSERT INTO GuestNames (GroupID, Type, GFName, GLName) VALUES (?, 2, 'Noa', 'Adler')"), {adlers});
+        frmMDI &window = *f.window;
+        window.abrMDI_ToolClick(QStringLiteral("btnFamilyandFriends"));
+        QWidget *screen = window.activeScreen();
+        auto *households = screen->findChild<QListView *>(QStringLiteral("lstPGuests"));
+        auto *children = screen->findChild<QTableView *>(QStringLiteral("vsfChildren"));
+        auto *tabs = screen->findChild<QTabWidget *>(QStringLiteral("tabGuestInfo"));
+        QVERIFY(households && children && tabs);
+        for (int row = 0; row < households->model()->rowCount(); ++row) {
+            if (households->model()->index(row, 0).data().toString().startsWith(QLatin1String("Adler, Dan")))
+                households->setCurrentIndex(households->model()->index(row, 0));
+        }
+        QTRY_COMPARE(children->model()->rowCount(), 1);
+        tabs->setCurrentIndex(tabs->indexOf(children->parentWidget()));
+        QVERIFY2(stepInto(screen), qPrintable(focusedName()));
+        QVERIFY2(stepUntilFocused(Qt::Key_Tab, QStringLiteral("vsfChildren")), qPrintable(focusedName()));
+        type(QStringLiteral("M"));
+        QTRY_VERIFY2(QApplication::focusWidget() != children && children->isAncestorOf(QApplication::focusWidget()), qPrintable(focusedName()));
+        // The reader from here on, where the keys move among the cells.
+        QProcess listener;
+        const QString missing = startFocusListener(listener, {QStringLiteral("cached")});
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+        const auto mark = [&listener](const QString &what) { markHeard(listener, what); };
+        mark(QStringLiteral("editing"));
+        const QStringList keys{QStringLiteral("Tab 1"), QStringLiteral("Tab 2"), QStringLiteral("Tab 3")};
+        for (const QString &key : keys) {
+            pressAndWaitForFocus(Qt::Key_Tab);
+            mark(key);
+        }
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), children);
+        mark(QStringLiteral("Escape"));
+
+        const QString heard = heardBy(listener);
+        QVERIFY(!heard.isEmpty());
+        const QMap<QString, QStringList> byMark = focusHeardByMark(heard);
+        for (const QString &key : keys) {
+            const QStringList told = byMark.value(key);
+            QVERIFY2(told.size() == 1 && told.first().startsWith(QLatin1String("focus\ttext\t")),
+                     qPrintable(QStringLiteral("%1 heard as:\n%2").arg(key, told.join(QLatin1Char('\n')))));
+        }
+        const QStringList escaped = byMark.value(QStringLiteral("Escape"));
+        QVERIFY2(escaped.size() == 1 && escaped.first().endsWith(QLatin1String("\tcell")), qPrintable(escaped.join(QLatin1Char('\n'))));
+    }
+
+    // The navigation bar's page headings tell which page is open, heard by a reader that keeps
+    // what it heard: the open page's heading by its name, told anew when another page opens.
+    void navigationBarHeardWithItsOpenPage()
+    {
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        MailingFixture f;
+        showWithAnEvent(f);
+        frmMDI &window = *f.window;
+        QProcess listener;
+        const QString missing = startFocusListener(listener, {QStringLiteral("cached")});
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+        window.abrMDI_ToolClick(QStringLiteral("btnEvents"));
+        const auto *pages = window.findChild<QToolBox *>(QStringLiteral("tbrSlider"));
+        QVERIFY(pages && pages->count() > 1);
+        const QString first = pages->itemText(pages->currentIndex());
+        const QString other = pages->itemText(pages->currentIndex() == 0 ? 1 : 0);
+        QMap<QString, QString> expected; // by mark, the heading's name heard
+        const auto onHeading = [&](const QString &heading, const QString &what, const QString &name) {
+            QVERIFY2(stepInto(window.findChild<QToolBox *>(QStringLiteral("tbrSlider"))), qPrintable(focusedName()));
+            QVERIFY2(stepUntilFocused(Qt::Key_Up, heading) || stepUntilFocused(Qt::Key_Down, heading), qPrintable(focusedName()));
+            markHeard(listener, what);
+            expected.insert(what, name);
+        };
+        const QString open = QStringLiteral(" (open page)");
+        onHeading(first, QStringLiteral("the open page"), first + open);
+        onHeading(other, QStringLiteral("a closed page"), other);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(pages->itemText(pages->currentIndex()), other);
+        onHeading(first, QStringLiteral("the page closed"), first);
+        onHeading(other, QStringLiteral("the page opened"), other + open);
+
+        const QString heard = heardBy(listener);
+        QVERIFY(!heard.isEmpty());
+        const QMap<QString, QStringList> byMark = focusHeardByMark(heard);
+        for (auto mark = expected.cbegin(); mark != expected.cend(); ++mark) {
+            const QString last = byMark.value(mark.key()).value(byMark.value(mark.key()).size() - 1);
+            QVERIFY2(last.section(QLatin1Char('\t'), 2, 2) == mark.value(), qPrintable(QStringLiteral("%1: heard \"%2\"\n%3").arg(mark.key(), last, heard)));
+        }
+    }
+
+    // A screen of one field on an empty database: Tab, which finds no other field, is heard as that
+    // field again, never as an item of its closed drop-down list.
+    void tabOnAScreenOfOneFieldHeardAsTheField_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Family and Friends") << "btnFamilyandFriends";
+        QTest::newRow("Businesses") << "btnBusinesses";
+        QTest::newRow("Stationery") << "btnStationery";
+    }
+    void tabOnAScreenOfOneFieldHeardAsTheField()
+    {
+        QFETCH(QString, button);
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        MailingFixture f;
+        QVERIFY(startAsTheUserDoes(f));
+        frmMDI &window = *f.window;
+        window.abrMDI_ToolClick(button);
+        QVERIFY2(stepInto(window.activeScreen()), qPrintable(focusedName()));
+        const QWidget *field = QApplication::focusWidget();
+        QProcess listener;
+        const QString missing = startFocusListener(listener, {QStringLiteral("cached")});
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+        markHeard(listener, QStringLiteral("in the field"));
+        for (int i = 0; i < 3; ++i) {
+            press(Qt::Key_Tab);
+            QTest::qWait(100); // the key taken in from the bus
+            QCOMPARE(QApplication::focusWidget(), field);
+        }
+        markHeard(listener, QStringLiteral("after Tab"));
+
+        const QString heard = heardBy(listener);
+        QVERIFY(!heard.isEmpty());
+        for (const QString &line : focusHeardByMark(heard).value(QStringLiteral("after Tab")))
+            QVERIFY2(line.section(QLatin1Char('\t'), 1, 1) == QLatin1String("combo box"), qPrintable(heard));
     }
 
     // A Hebrew-writing father's round without the mouse: a child added, a household seated, a guest

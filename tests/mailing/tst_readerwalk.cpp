@@ -31,7 +31,6 @@ namespace {
 // What the walk hears wrong that other work mends, by name: each finding that matches one of
 // these is left out of the count.
 const QList<QPair<QString, QRegularExpression>> knownElsewhere{
-    {QStringLiteral("entering a list tells its current item"), QRegularExpression(QStringLiteral("honoured child ticked: never heard"))},
     {QStringLiteral("a navigation button tells its pressed state as it changes"),
      QRegularExpression(QStringLiteral("heard push button \"([^\"]*)\"( pressed)?, it is \"\\1\"( pressed)?$"))},
 };
@@ -97,6 +96,7 @@ public:
     // program's events are in.
     void askOfTheCell(const QString &what)
     {
+        QTest::qWait(250); // a grid tells its current cell once the focus has settled in it
         sync();
         tell(QStringLiteral("cell\t") + what);
     }
