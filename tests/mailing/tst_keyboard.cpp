@@ -63,6 +63,24 @@
 
 #include <functional>
 
+// The test runs only where the accessibility bus is on (tst_keyboard_atspi turns it on).
+#define NEEDS_THE_ACCESSIBILITY_BUS()                                                                  \
+    do {                                                                                               \
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))                            \
+            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");                 \
+        QTRY_VERIFY(QAccessible::isActive());                                                          \
+    } while (false)
+
+// Starts the listener with its options and waits until it listens; skipped where its client
+// library is missing.
+#define LISTEN_AS_A_READER(listener, ...)                                                              \
+    do {                                                                                               \
+        const QString missing = startFocusListener(listener, __VA_ARGS__);                             \
+        if (!missing.isEmpty())                                                                        \
+            QSKIP(qPrintable(missing));                                                                \
+        QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));                                 \
+    } while (false)
+
 namespace {
 
 // The main window shown and active on Noa's tracked event with the Adlers invited, the program's
@@ -937,9 +955,7 @@ private slots:
     // A tab list, named by its current page, tells its new name when the page changes.
     void tabListToldItsNewPage()
     {
-        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
-        QTRY_VERIFY(QAccessible::isActive());
+        NEEDS_THE_ACCESSIBILITY_BUS();
         static QList<QObject *> renamed;
         renamed.clear();
         const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
@@ -1119,9 +1135,7 @@ private slots:
     // tool's key its shortcut.
     void heardThroughTheAccessibilityBus()
     {
-        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
-        QTRY_VERIFY(QAccessible::isActive());
+        NEEDS_THE_ACCESSIBILITY_BUS();
         MailingFixture f;
         const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
         f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
@@ -1231,17 +1245,12 @@ private slots:
     // told only while the grid has the focus.
     void focusToldThroughTheAccessibilityBus()
     {
-        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
-        QTRY_VERIFY(QAccessible::isActive());
+        NEEDS_THE_ACCESSIBILITY_BUS();
         MailingFixture f;
         showWithAnEvent(f);
         frmMDI &window = *f.window;
         QProcess listener;
-        const QString missing = startFocusListener(listener, {});
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+        LISTEN_AS_A_READER(listener, {});
         // After each key the listener is told where the focus went, once the program has told the bus.
         const auto tellWhere = [&listener](const QString &key) {
             QTest::qWait(40);
@@ -1306,17 +1315,12 @@ private slots:
     // change events alone) hears a tick it gave in a grid's cell when it comes back to the cell.
     void changesHeardThroughTheAccessibilityBus()
     {
-        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
-        QTRY_VERIFY(QAccessible::isActive());
+        NEEDS_THE_ACCESSIBILITY_BUS();
         MailingFixture f;
         showWithAnEvent(f);
         frmMDI &window = *f.window;
         QProcess listener;
-        const QString missing = startFocusListener(listener, {QStringLiteral("cached")});
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+        LISTEN_AS_A_READER(listener, {QStringLiteral("cached")});
         const auto mark = [&listener](const char *what) { markHeard(listener, QString::fromLatin1(what)); };
 
         // A tick: Ann's invitation, given by Space on her cell, then left and come back to.
@@ -1375,19 +1379,14 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(QString, view);
-        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
-        QTRY_VERIFY(QAccessible::isActive());
+        NEEDS_THE_ACCESSIBILITY_BUS();
         MailingFixture f;
         showWithAnEvent(f);
         for (const char *last : {"Baker", "Cohen"})
             f.household(f.window->EventID(), QStringLiteral("Avi"), QString::fromLatin1(last), QStringLiteral("2 Oak St"), QStringLiteral("Albany"));
         frmMDI &window = *f.window;
         QProcess listener;
-        const QString missing = startFocusListener(listener, {QStringLiteral("cached")});
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+        LISTEN_AS_A_READER(listener, {QStringLiteral("cached")});
         window.abrMDI_ToolClick(button);
         auto *items = window.activeScreen()->findChild<QAbstractItemView *>(view);
         QVERIFY(items);
@@ -1428,9 +1427,7 @@ private slots:
     // alone, not the grid and the cell on the way; Escape ends the edit, and the cell is heard.
     void cellEditingHeardOncePerKey()
     {
-        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
-        QTRY_VERIFY(QAccessible::isActive());
+        NEEDS_THE_ACCESSIBILITY_BUS();
         MailingFixture f;
         showWithAnEvent(f);
         const qint32 adlers = f.household(f.window->EventID(), QStringLiteral("Dan"), QStringLiteral("Adler"), QStringLiteral("3 Elm St"),
@@ -1455,10 +1452,7 @@ private slots:
         QTRY_VERIFY2(QApplication::focusWidget() != children && children->isAncestorOf(QApplication::focusWidget()), qPrintable(focusedName()));
         // The reader from here on, where the keys move among the cells.
         QProcess listener;
-        const QString missing = startFocusListener(listener, {QStringLiteral("cached")});
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+        LISTEN_AS_A_READER(listener, {QStringLiteral("cached")});
         const auto mark = [&listener](const QString &what) { markHeard(listener, what); };
         mark(QStringLiteral("editing"));
         const QStringList keys{QStringLiteral("Tab 1"), QStringLiteral("Tab 2"), QStringLiteral("Tab 3")};
@@ -1486,17 +1480,12 @@ private slots:
     // what it heard: the open page's heading by its name, told anew when another page opens.
     void navigationBarHeardWithItsOpenPage()
     {
-        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
-        QTRY_VERIFY(QAccessible::isActive());
+        NEEDS_THE_ACCESSIBILITY_BUS();
         MailingFixture f;
         showWithAnEvent(f);
         frmMDI &window = *f.window;
         QProcess listener;
-        const QString missing = startFocusListener(listener, {QStringLiteral("cached")});
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+        LISTEN_AS_A_READER(listener, {QStringLiteral("cached")});
         window.abrMDI_ToolClick(QStringLiteral("btnEvents"));
         const auto *pages = window.findChild<QToolBox *>(QStringLiteral("tbrSlider"));
         QVERIFY(pages && pages->count() > 1);
@@ -1538,9 +1527,7 @@ private slots:
     void tabOnAScreenOfOneFieldHeardAsTheField()
     {
         QFETCH(QString, button);
-        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-            QSKIP("needs the accessibility bus: tst_keyboard_atspi runs it with one");
-        QTRY_VERIFY(QAccessible::isActive());
+        NEEDS_THE_ACCESSIBILITY_BUS();
         MailingFixture f;
         QVERIFY(startAsTheUserDoes(f));
         frmMDI &window = *f.window;
@@ -1548,10 +1535,7 @@ private slots:
         QVERIFY2(stepInto(window.activeScreen()), qPrintable(focusedName()));
         const QWidget *field = QApplication::focusWidget();
         QProcess listener;
-        const QString missing = startFocusListener(listener, {QStringLiteral("cached")});
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
+        LISTEN_AS_A_READER(listener, {QStringLiteral("cached")});
         markHeard(listener, QStringLiteral("in the field"));
         for (int i = 0; i < 3; ++i) {
             press(Qt::Key_Tab);
