@@ -56,9 +56,9 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        // A button that stays down to show where the user is (the screen a navigation button
-        // opened) is told pressed while it stays down.
-        state.pressed = button()->isDown() || (button()->property(pushButtonProperty).toBool() && button()->isChecked());
+        // Pressed only while held: a button that stays down to show where the user is tells it by
+        // its name, since the toolkit's bridge forwards no change of a lasting pressed state.
+        state.pressed = button()->isDown();
         const bool checkBox = role() == QAccessible::CheckBox;
         state.checkable = checkBox;
         state.checked = checkBox && button()->isChecked();
@@ -82,6 +82,8 @@ public:
                 words = ReaderNames::captionWords(button()->toolTip());
             if (isOpenPageHeading())
                 words += QStringLiteral(" (open page)");
+            else if (isCurrentScreenButton())
+                words += QStringLiteral(" (current screen)");
             return words;
         }
         case QAccessible::Accelerator: return key().toString(QKeySequence::NativeText);
@@ -117,6 +119,7 @@ public:
     }
 
 private:
+    bool isCurrentScreenButton() const { return button()->property(pushButtonProperty).toBool() && button()->isChecked(); }
     bool isOpenPageHeading() const
     {
         const QToolBox *pages = toldPagesOf(button());
@@ -240,10 +243,8 @@ void readAsPushButton(QAbstractButton *button)
 {
     button->setProperty(pushButtonProperty, true);
     QObject::connect(button, &QAbstractButton::toggled, button, [button] {
-        QAccessible::State down;
-        down.pressed = true;
-        QAccessibleStateChangeEvent told(button, down);
-        QAccessible::updateAccessibility(&told);
+        QAccessibleEvent renamed(button, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
     });
 }
 

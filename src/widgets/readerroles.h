@@ -19,9 +19,10 @@ namespace ReaderRoles {
 // enough, again is harmless. A label showing one link is heard as a link without being told.
 void install();
 
-// The button is heard as a push button that can be pressed, whether it shows itself down or not,
-// and, where it stays down to show where the user is, told pressed while it does; call before it
-// shows.
+// The button is heard as a push button that can be pressed, whether it shows itself down or not;
+// while it stays down to show where the user is, it is named "<caption> (current screen)", and
+// renamed as it goes up or down (a reader that keeps what it heard learns a new name, not a new
+// lasting state); call before it shows.
 void readAsPushButton(QAbstractButton *button);
 
 // Each heading of the tool box's pages is told open where its page is the one shown (expanded,

@@ -997,7 +997,8 @@ private slots:
         QCOMPARE(nameOf(f.window->activeScreen()->findChild<QWidget *>(QStringLiteral("cmdColor(0)"))), QStringLiteral("Choose Color"));
     }
 
-    // The navigation bar tells a reader which screen is open: its button is pressed, the others not.
+    // The navigation bar tells a reader which screen is open: its button is named so, the others
+    // not, and none is told pressed while it merely stays down.
     void navigationBarTellsTheOpenScreen()
     {
         MailingFixture f;
@@ -1015,13 +1016,16 @@ private slots:
             navigation->click();
             QCOMPARE(window.activeScreenName(), QString::fromLatin1(opened) == QLatin1String("btnEvents") ? QStringLiteral("frmEvents")
                                                                                                           : QStringLiteral("frmRSVPs"));
-            QStringList pressed;
+            QStringList current;
             for (QToolButton *button : window.findChildren<QToolButton *>()) {
                 QAccessibleInterface *reader = button->isCheckable() ? QAccessible::queryAccessibleInterface(button) : nullptr;
-                if (reader && reader->role() == QAccessible::Button && reader->state().pressed)
-                    pressed << button->objectName();
+                if (!reader || reader->role() != QAccessible::Button)
+                    continue;
+                QVERIFY2(!reader->state().pressed, qPrintable(button->objectName()));
+                if (reader->text(QAccessible::Name).endsWith(QLatin1String(" (current screen)")))
+                    current << button->objectName();
             }
-            QCOMPARE(pressed, QStringList{QString::fromLatin1(opened)});
+            QCOMPARE(current, QStringList{QString::fromLatin1(opened)});
         }
     }
 

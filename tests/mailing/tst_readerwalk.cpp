@@ -16,24 +16,15 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
 #include <functional>
 
 namespace {
-
-// What the walk hears wrong that other work mends, by name: each finding that matches one of
-// these is left out of the count.
-const QList<QPair<QString, QRegularExpression>> knownElsewhere{
-    {QStringLiteral("a navigation button tells its pressed state as it changes"),
-     QRegularExpression(QStringLiteral("heard push button \"([^\"]*)\"( pressed)?, it is \"\\1\"( pressed)?$"))},
-};
 
 // A focus stop or a question as the listener wrote it: the name and state the reader heard, and
 // what the object gave when asked afresh at that moment.
@@ -525,10 +516,6 @@ void TestReaderWalk::everyStopHeardAsItIs()
     }
     const auto counted = [](QStringList findings) {
         findings.removeDuplicates();
-        findings.removeIf([](const QString &finding) {
-            return std::any_of(knownElsewhere.begin(), knownElsewhere.end(),
-                               [&finding](const auto &known) { return known.second.match(finding).hasMatch(); });
-        });
         return findings;
     };
     failed << walk.lost();
