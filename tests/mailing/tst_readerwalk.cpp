@@ -76,20 +76,22 @@ public:
     }
 
     // Asks the listener what it heard of the object that has the focus, once the program's events
-    // are in.
+    // are in; answered before the next key.
     void ask(const QString &what)
     {
         sync();
         tell(QStringLiteral("now\t") + what);
+        sync();
     }
 
     // Asks the listener what it heard of the grid's cell that had the focus last, once the
-    // program's events are in.
+    // program's events are in; answered before the next key.
     void askOfTheCell(const QString &what)
     {
         QTest::qWait(250); // a grid tells its current cell once the focus has settled in it
         sync();
         tell(QStringLiteral("cell\t") + what);
+        sync();
     }
 
     // Waits until the listener has taken in what the program told the bus so far, so that what it
@@ -228,10 +230,11 @@ QString tickHeard(ReaderWalk &walk, const QWidget &screen, const QString &headin
         return QStringLiteral("\"%1\" not reached by Tab and arrows, the focus on %2").arg(heading, focusedName());
     const QModelIndex cell = grid->currentIndex();
     const QVariant before = cell.data(Qt::CheckStateRole);
+    const QString tick = heading.isEmpty() ? cell.data().toString() : heading;
+    walk.askOfTheCell(tick + QStringLiteral(" before the tick")); // heard as the user hears it first
     press(Qt::Key_Space);
     if (!QTest::qWaitFor([&] { return cell.data(Qt::CheckStateRole) != before; }, 2000))
         return QStringLiteral("Space does not tick \"%1\", the focus on %2").arg(heading, stopName());
-    const QString tick = heading.isEmpty() ? cell.data().toString() : heading;
     walk.askOfTheCell(tick + QStringLiteral(" ticked"));
     leaveAndComeBack();
     walk.askOfTheCell(QStringLiteral("back on ") + tick);
@@ -330,6 +333,7 @@ void TestReaderWalk::everyStopHeardAsItIs()
     QTRY_COMPARE(focusedName(), QStringLiteral("vsfChildren"));
     auto *children = family->findChild<QAbstractItemView *>(QStringLiteral("vsfChildren"));
     QVERIFY(toCellUnder(*children, QStringLiteral("First Name")));
+    walk.askOfTheCell(QStringLiteral("the child's first name before typing"));
     type(QStringLiteral("Noa"));
     press(Qt::Key_Return);
     QTRY_COMPARE(focusedName(), QStringLiteral("vsfChildren"));
@@ -359,6 +363,7 @@ void TestReaderWalk::everyStopHeardAsItIs()
         press(Qt::Key_Home);
         const QModelIndex noa = honoured->currentIndex();
         QVERIFY(noa.isValid());
+        walk.askOfTheCell(QStringLiteral("honoured child before the tick"));
         press(Qt::Key_Space);
         QTRY_COMPARE(noa.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
         walk.askOfTheCell(QStringLiteral("honoured child ticked"));
@@ -437,6 +442,7 @@ void TestReaderWalk::everyStopHeardAsItIs()
         for (const auto &[heading, figure] : {std::pair{"Unit Price", "5"}, std::pair{"Qty.", "10"}}) {
             QVERIFY2(toCellUnder(*items, QString::fromLatin1(heading)), heading);
             const QModelIndex cell = items->currentIndex();
+            walk.askOfTheCell(QString::fromLatin1(heading) + QStringLiteral(" before typing"));
             type(QString::fromLatin1(figure));
             press(Qt::Key_Return);
             QTRY_VERIFY2(cell.data().toString().contains(QString::fromLatin1(figure)), qPrintable(cell.data().toString()));

@@ -15,7 +15,10 @@ property-change), never read afresh: as a screen reader that caches what it hear
 With "walk" the reader caches as with "cached", and each focus line is instead
 "stop<TAB>role<TAB>name<TAB>where<TAB>state<TAB>fresh name<TAB>fresh state<TAB>labelled<TAB>heading":
 the name and state ("checked", "unchecked", a button's "pressed" or empty) as the reader heard them, then as the object
-gives them when asked afresh at that moment, "labelled" when a caption labels the object, and for a
+gives them when asked afresh at that moment (where the two differ, the stop is judged again once
+the listener has caught up with the program: it is written as heard on both sides where the
+reader's copy then agrees with the object, the program having told a change that came after the
+focus), "labelled" when a caption labels the object, and for a
 grid's cell the heading of its column (names on one line). An input line "now<TAB>what" is
 answered, in its place, by "now<TAB>what<TAB>role<TAB>name<TAB>state<TAB>fresh name<TAB>fresh
 state" of the object that had the focus last, an input line "cell<TAB>what" by the same line of
@@ -66,9 +69,13 @@ def on_focus(event):
             last_focus['now'] = source
             if where:
                 last_focus['cell'] = source
-            heard.append('stop\t%s\t%s\t%s\t%s\t%s\t%s\t%s' % (source.get_role_name(), one_line(known['name']), where, told_state(known),
-                                                       fresh_reading(source), 'labelled' if labelled(source) else '',
-                                                       one_line(heading_of(source, parent)) if where else ''))
+            told = '%s\t%s' % (one_line(known['name']), told_state(known))
+            head = 'stop\t%s\t%s\t%s\t%s\t' % (source.get_role_name(), one_line(known['name']), where, told_state(known))
+            tail = '\t%s\t%s' % ('labelled' if labelled(source) else '', one_line(heading_of(source, parent)) if where else '')
+            reading = fresh_reading(source)
+            if reading != told:
+                unsettled.append((len(heard), source, head + told + tail))
+            heard.append(head + reading + tail)
             return
         line = 'focus\t%s\t%s\t%s' % (source.get_role_name(), known['name'], where)
         if known['checkable']:
@@ -100,6 +107,7 @@ def on_input(source, condition):
 def take_in(line):
     if walking and line.startswith('sync\t'):
         catch_up()
+        settle_stops()
         print('synced\t' + line.split('\t', 1)[1], flush=True)  # at once: the walker waits for it
     elif walking and line.startswith('at\t'):
         last_focus.update(now=None, cell=None)  # what is asked at a place was heard there
@@ -130,6 +138,26 @@ def catch_up():
     context = GLib.MainContext.default()
     while context.iteration(False):
         pass
+
+
+# Stops heard unlike the object's fresh reading, each with its place in what is heard and its line
+# as heard when the two agree after all.
+unsettled = []
+
+
+def settle_stops():
+    """Judges each unsettled stop again once the listener has caught up. The program may change
+    the object, and tell it, after the focus event and before the listener takes the event in: the
+    reader then heard what was so at the focus, and its copy agrees with the object once the change
+    is in. A stop whose copy still differs stands as heard stale."""
+    for place, source, agreed in unsettled:
+        try:
+            known = remembered(source)
+            if fresh_reading(source) == '%s\t%s' % (one_line(known['name']), told_state(known)):
+                heard[place] = agreed
+        except GLib.Error:
+            pass
+    unsettled.clear()
 
 
 BUTTONS = (R.PUSH_BUTTON, R.TOGGLE_BUTTON)
@@ -234,4 +262,7 @@ if cached:
 GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_input)
 print('ready', flush=True)
 Atspi.event_main()
+if walking:
+    catch_up()
+    settle_stops()
 print('\n'.join(heard), flush=True)
