@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.24)
 
-# Each case copies the sources, puts one include into a file (as its second line) or one change into
-# the table of layers, and runs the include check: it must pass, or fail naming the file, the line
+# Each case puts one include into a file of a copy of the sources (as its second line) or one change
+# into the table of layers, and runs the include check: it must pass, or fail naming the file, the line
 # and the rule.
 #   cmake -DSOURCE_DIR=<src> -DWIDGET_HEADERS=<file> -DWORK_DIR=<dir> -P tst_layers.cmake
 
@@ -79,12 +79,15 @@ set(added_cases
 set(table_cases
   "kelvora_subsystem(contacts|kelvora_subsystem(contacts USES budget|src/layers.cmake: error: part contacts_model uses budget_model, which is not listed before it")
 
-# Runs the check on a fresh copy of the sources changed by edit_file (with the line put in as its
-# second line) or by a replacement in the table; fails the test unless the check says expected.
+# One copy of the sources serves every case: each case changes it, runs the check and puts back
+# what it changed.
+set(copy ${WORK_DIR}/sources)
+file(REMOVE_RECURSE ${copy})
+file(COPY ${SOURCE_DIR}/ DESTINATION ${copy} FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "*.cmake")
+
+# Runs the check on the copy of the sources changed by edit_file (with the line put in as its second
+# line) or by a replacement in the table; fails the test unless the check says expected.
 function(check_case name edit_file line table_from table_to expected)
-  set(copy ${WORK_DIR}/${name})
-  file(REMOVE_RECURSE ${copy})
-  file(COPY ${SOURCE_DIR}/ DESTINATION ${copy} FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "*.cmake")
   if(ARGN) # a file added to the sources; a header with the marks of its folder's library
     set(added "// added\n")
     if(ARGN MATCHES "/model/.*\\.h$")
@@ -112,7 +115,7 @@ function(check_case name edit_file line table_from table_to expected)
   endif()
   execute_process(
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${copy} -DWIDGET_HEADERS=${WIDGET_HEADERS}
-            -DSTAMP=${copy}/layers.checked -P ${copy}/checklayers.cmake
+            -DSTAMP=${WORK_DIR}/layers.checked -P ${copy}/checklayers.cmake
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(expected STREQUAL "")
     if(NOT result EQUAL 0)
@@ -124,7 +127,14 @@ function(check_case name edit_file line table_from table_to expected)
       message(SEND_ERROR "${name}: expected the check to fail with\n  ${expected}\nbut it said (${result}):\n${output}")
     endif()
   endif()
-  file(REMOVE_RECURSE ${copy})
+  if(ARGN)
+    file(REMOVE ${copy}/${ARGN})
+  endif()
+  foreach(changed_file IN ITEMS ${edit_file} layers.cmake)
+    if(EXISTS ${SOURCE_DIR}/${changed_file})
+      file(COPY_FILE ${SOURCE_DIR}/${changed_file} ${copy}/${changed_file})
+    endif()
+  endforeach()
 endfunction()
 
 check_case(unchanged "" "" "" "" "")
@@ -162,3 +172,4 @@ foreach(case IN LISTS table_cases)
   math(EXPR index "${index} + 1")
   check_case(case${index} "" "" "${from}" "${to}" "${expected}")
 endforeach()
+file(REMOVE_RECURSE ${WORK_DIR})
