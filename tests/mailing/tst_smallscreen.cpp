@@ -340,10 +340,12 @@ void waitFramed(QWidget &window)
             return window.isVisible() && handle && handle->isExposed() && !window.geometry().isEmpty();
         },
         30000));
-    // The frame: a window the manager leaves unframed keeps a frame equal to its geometry.
-    static_cast<void>(QTest::qWaitFor(
-        [&window] { return window.frameGeometry() != window.geometry() && window.frameGeometry().contains(window.geometry()); },
-        2000));
+    // The frame: a window the manager leaves unframed keeps a frame equal to its geometry; one that
+    // asks for none (the About box) gets none to wait for.
+    if (!window.windowFlags().testFlag(Qt::FramelessWindowHint))
+        static_cast<void>(QTest::qWaitFor(
+            [&window] { return window.frameGeometry() != window.geometry() && window.frameGeometry().contains(window.geometry()); },
+            2000));
     static_cast<void>(QTest::qWaitFor([&window] { return window.screen()->availableGeometry().contains(measuredFrame(window)); }, 1000));
 }
 
