@@ -153,7 +153,7 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
     QWidget *target = whereKeysGo();
     QVERIFY2(target, "no widget has the focus");
     KeyArrival arrival(target);
-    QTest::keyClick(target, key, modifiers);
+    clickKey(target, key, modifiers);
     arrival.waitUntilArrived();
     if (keyFollower())
         keyFollower()();

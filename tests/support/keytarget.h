@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/bridgekeycopies.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -28,10 +30,18 @@ inline QWidget *keyTarget(QWidget &widget)
 // its key code.
 inline void typeCharacter(QWidget *focused, QChar c)
 {
+    const BridgeKeyCopies bridged;
     if (c.unicode() < 128)
         QTest::keyClick(focused, c.toLatin1());
     else
         QTest::sendKeyEvent(QTest::Click, focused, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
+// A key pressed and released in the widget that has the focus, as a keyboard sends it.
+inline void clickKey(QWidget *focused, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const BridgeKeyCopies bridged;
+    QTest::keyClick(focused, key, modifiers);
 }
 
 // Text typed, or a key pressed, as a user does it while working in the widget.
@@ -47,5 +57,5 @@ inline void pressKey(QWidget &widget, int key, Qt::KeyboardModifiers modifiers =
 {
     QWidget *focused = keyTarget(widget);
     QVERIFY(focused);
-    QTest::keyClick(focused, Qt::Key(key), modifiers);
+    clickKey(focused, Qt::Key(key), modifiers);
 }
