@@ -37,8 +37,11 @@ TIMEFORMAT='%3U %3S'
 build_times=$( { time cmake --build build-tests --target kelvora_tests -j "$jobs" 1>&3 2>&4; } 2>&1 )
 exec 3>&- 4>&-
 
+# Half as many tests again as cores: several tests spend much of their time waiting on a window
+# system, a bus, a print server or a held database's time-out, and the cores stay busy meanwhile.
+test_jobs=$(( jobs + (jobs + 1) / 2 ))
 status=0
-ctest --test-dir build-tests --output-on-failure -j "$jobs" || status=$?
+ctest --test-dir build-tests --output-on-failure -j "$test_jobs" || status=$?
 # The slowest ten tests by wall time, from the run's log, so that their growth shows.
 log=build-tests/Testing/Temporary/LastTest.log
 if [ -f "$log" ]; then
