@@ -19,7 +19,8 @@ QString dateTextQtFormat(const QString &pattern)
 }
 
 // The Gregorian year of a year typed in the locale's era; one typed with two digits is from 1930
-// to 2029 (30 and on the last century, below 30 this one, in the era's years alike).
+// to 2029 (30 and on the last century, below 30 this one, in the era's years alike). The one home
+// of the two-digit year's rule: every way a date is read comes here for its year.
 int dateTextFullYear(int year, qsizetype digits)
 {
     const int era = DateText::eraYears(QLocale());
@@ -110,11 +111,9 @@ QDate dateTextInPattern(const QString &t, const QString &full)
     if (d.isValid())
         return d;
     if (loose.contains(QLatin1String("yyyy"))) {
-        // A two-digit year: from 30 on the last century, below 30 this one.
+        // A two-digit year, read as Qt reads it (19yy); dateTextFromTyped gives it its century.
         loose.replace(QLatin1String("yyyy"), QLatin1String("yy"));
         d = dateTextFromString(t, loose);
-        if (d.isValid() && d.year() < 1930)
-            d = d.addYears(100);
     }
     return d;
 }
@@ -216,11 +215,11 @@ QString dateTextWithEraYear(const QString &qtFormat, int year)
     return out;
 }
 
-// A date read from a text in the locale's era, given as Qt's reading of its numbers: the year as
-// typed, less the era's years.
-QDate dateTextFromEra(const QDate &read, const QString &typed)
+// A date read from a text, given as Qt's reading of its numbers: the year as typed in the locale's
+// era, with its century where it was typed with two digits.
+QDate dateTextFromTyped(const QDate &read, const QString &typed)
 {
-    if (DateText::eraYears(QLocale()) == 0 || !read.isValid())
+    if (!read.isValid())
         return read;
     static const QRegularExpression fullYear(QStringLiteral("\\d{3,}"));
     const bool full = fullYear.match(LocaleText::latinDigits(typed)).hasMatch();
@@ -284,7 +283,7 @@ QDate parseDate(const QString &text, const QString &pattern)
         return QDate();
     const QString full = dateTextQtFormat(pattern);
     if (const QDate d = dateTextInPattern(t, full); d.isValid())
-        return dateTextFromEra(d, t);
+        return dateTextFromTyped(d, t);
     const QString digits = LocaleText::latinDigits(t);
     if (const QDate d = QDate::fromString(digits, Qt::ISODate); d.isValid())
         return d; // ISO dates are Gregorian

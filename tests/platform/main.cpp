@@ -6,6 +6,7 @@
 #include <vector>
 
 QObject *createConnectionTest();
+QObject *createDateTextTest();
 QObject *createGridModelsTest();
 QObject *createJetFunctionsTest();
 QObject *createMoneyTest();
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(createConnectionTest());
+    tests.emplace_back(createDateTextTest());
     tests.emplace_back(createGridModelsTest());
     tests.emplace_back(createJetFunctionsTest());
     tests.emplace_back(createMoneyTest());
