@@ -216,6 +216,8 @@ void prepareDatabase(const QString &databasePath, const QString &workPath, bool 
         ++step; // 17: the rename took the work file away.
 
         ++step; // 18: the lock is released as the connection closes.
+        if (compaction)
+            compaction->unlock();
         compaction.reset();
     } catch (const DbError &e) {
         // Another connection holds the file: start without compaction and without a message.

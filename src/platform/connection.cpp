@@ -88,9 +88,11 @@ int prepareDatabaseHandle(sqlite3 *handle)
 {
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, connectionBusyTimeoutMs);
-    Jet::registerFunctions(handle);
-    ItemTotalFunctions::registerFunctions(handle);
-    NameOrder::registerCollation(handle);
+    // A registration that failed would show later as "no such function": the file is not opened.
+    if (const int failed = sqliteFirstFailure({Jet::registerFunctions(handle), ItemTotalFunctions::registerFunctions(handle),
+                                               NameOrder::registerCollation(handle)});
+        failed != SQLITE_OK)
+        return failed;
     // A cache that holds a family's whole file and statement journals in memory: with SQLite's
     // 2 MB default a long write transaction (an import, a large rebuild) spills to disk and every
     // statement then takes milliseconds. The probe fails on a file that is not a database.

@@ -1,6 +1,7 @@
 #include "platform/itemtotalfunctions.h"
 
 #include "platform/money.h"
+#include "platform/sqliteerror.h"
 
 #include <sqlite3.h>
 
@@ -111,13 +112,16 @@ void sqlWorksheetTotalFinal(sqlite3_context *context)
 
 namespace ItemTotalFunctions {
 
-void registerFunctions(sqlite3 *db)
+int registerFunctions(sqlite3 *db)
 {
     const int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(db, "ItemTotal", 2, pure, nullptr, sqlItemTotal, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "ItemRateAmount", 4, pure, nullptr, sqlItemRateAmount, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "ItemGrandTotal", 6, pure, nullptr, sqlItemGrandTotal, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "WorksheetTotal", 6, pure, nullptr, nullptr, sqlWorksheetTotalStep, sqlWorksheetTotalFinal, nullptr);
+    return sqliteFirstFailure({
+        sqlite3_create_function_v2(db, "ItemTotal", 2, pure, nullptr, sqlItemTotal, nullptr, nullptr, nullptr),
+        sqlite3_create_function_v2(db, "ItemRateAmount", 4, pure, nullptr, sqlItemRateAmount, nullptr, nullptr, nullptr),
+        sqlite3_create_function_v2(db, "ItemGrandTotal", 6, pure, nullptr, sqlItemGrandTotal, nullptr, nullptr, nullptr),
+        sqlite3_create_function_v2(db, "WorksheetTotal", 6, pure, nullptr, nullptr, sqlWorksheetTotalStep, sqlWorksheetTotalFinal,
+                                   nullptr),
+    });
 }
 
 } // namespace ItemTotalFunctions

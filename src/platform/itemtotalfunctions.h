@@ -18,7 +18,8 @@ struct sqlite3;
 //   WorksheetTotal(Price, Qty, TaxFlag, TipFlag, TaxRate, TipRate)  sub-total, tax and tip, each to the minor unit, added
 namespace ItemTotalFunctions {
 
-void registerFunctions(sqlite3 *db);
+// SQLite's result code of the first registration that failed, SQLITE_OK when none did.
+int registerFunctions(sqlite3 *db);
 
 } // namespace ItemTotalFunctions
 

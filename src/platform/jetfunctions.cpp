@@ -5,6 +5,7 @@
 #include "platform/dbvalue.h"
 #include "platform/localetext.h"
 #include "platform/money.h"
+#include "platform/sqliteerror.h"
 #include "platform/yearlydate.h"
 
 #include <QLocale>
@@ -531,18 +532,20 @@ void sqlLocaleDigits(sqlite3_context *context, int, sqlite3_value **argv)
 
 } // namespace
 
-void registerFunctions(sqlite3 *db)
+int registerFunctions(sqlite3 *db)
 {
     const int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(db, "DateDiff", 3, pure, nullptr, sqlDateDiff, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "DateAdd", 3, pure, nullptr, sqlDateAdd, nullptr, nullptr, nullptr);
-    // the user's locale (AM/PM, era, currency) may change between two statements: not deterministic
-    sqlite3_create_function_v2(db, "Format", 2, SQLITE_UTF8, nullptr, sqlFormat, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "Now", 0, SQLITE_UTF8, nullptr, sqlNow, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "Space", 1, pure, nullptr, sqlSpace, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "NextOccurrence", 2, pure, nullptr, sqlNextOccurrence, nullptr, nullptr, nullptr);
-    // the user's locale may change between two statements: not deterministic
-    sqlite3_create_function_v2(db, "LocaleDigits", 1, SQLITE_UTF8, nullptr, sqlLocaleDigits, nullptr, nullptr, nullptr);
+    return sqliteFirstFailure({
+        sqlite3_create_function_v2(db, "DateDiff", 3, pure, nullptr, sqlDateDiff, nullptr, nullptr, nullptr),
+        sqlite3_create_function_v2(db, "DateAdd", 3, pure, nullptr, sqlDateAdd, nullptr, nullptr, nullptr),
+        // the user's locale (AM/PM, era, currency) may change between two statements: not deterministic
+        sqlite3_create_function_v2(db, "Format", 2, SQLITE_UTF8, nullptr, sqlFormat, nullptr, nullptr, nullptr),
+        sqlite3_create_function_v2(db, "Now", 0, SQLITE_UTF8, nullptr, sqlNow, nullptr, nullptr, nullptr),
+        sqlite3_create_function_v2(db, "Space", 1, pure, nullptr, sqlSpace, nullptr, nullptr, nullptr),
+        sqlite3_create_function_v2(db, "NextOccurrence", 2, pure, nullptr, sqlNextOccurrence, nullptr, nullptr, nullptr),
+        // the user's locale may change between two statements: not deterministic
+        sqlite3_create_function_v2(db, "LocaleDigits", 1, SQLITE_UTF8, nullptr, sqlLocaleDigits, nullptr, nullptr, nullptr),
+    });
 }
 
 } // namespace Jet

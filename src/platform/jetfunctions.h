@@ -41,8 +41,9 @@ QVariant format(const QVariant &value, const QString &pattern);
 // Registers DateDiff, DateAdd, Format, Now and Space on a connection, NextOccurrence(date, today),
 // the next occurrence of a yearly date (YearlyDate), and LocaleDigits(value), a number or a text
 // that Format wrote as the program shows it: its digits 0-9 in the digits of the user's locale
-// (LocaleText::withLocaleDigits). Now reads the program's clock.
-void registerFunctions(sqlite3 *db);
+// (LocaleText::withLocaleDigits). Now reads the program's clock. SQLite's result code of the first
+// registration that failed, SQLITE_OK when none did.
+int registerFunctions(sqlite3 *db);
 
 } // namespace Jet
 

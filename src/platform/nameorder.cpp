@@ -1,5 +1,7 @@
 #include "platform/nameorder.h"
 
+#include "platform/sqliteerror.h"
+
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
@@ -338,11 +340,13 @@ QString sectionLetter(QStringView name)
     return compare(QString(first + u'0'), QString(base + u'9')) < 0 ? base : first;
 }
 
-void registerCollation(sqlite3 *db)
+int registerCollation(sqlite3 *db)
 {
-    sqlite3_create_collation_v2(db, collation, SQLITE_UTF8, nullptr, compareNamesInSql, nullptr);
-    sqlite3_create_collation_v2(db, entriesCollation, SQLITE_UTF8, nullptr, compareEntriesInSql, nullptr);
-    sqlite3_create_function_v2(db, "NameSection", 1, SQLITE_UTF8, nullptr, sqlNameSection, nullptr, nullptr, nullptr);
+    return sqliteFirstFailure({
+        sqlite3_create_collation_v2(db, collation, SQLITE_UTF8, nullptr, compareNamesInSql, nullptr),
+        sqlite3_create_collation_v2(db, entriesCollation, SQLITE_UTF8, nullptr, compareEntriesInSql, nullptr),
+        sqlite3_create_function_v2(db, "NameSection", 1, SQLITE_UTF8, nullptr, sqlNameSection, nullptr, nullptr, nullptr),
+    });
 }
 
 } // namespace NameOrder

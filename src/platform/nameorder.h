@@ -250,8 +250,9 @@ inline void sort(QStringList &texts)
 // Swedish under "Ä", after "Z"). Empty for an empty name.
 QString sectionLetter(QStringView name);
 
-// Registers the collation, and NameSection(text), the section letter, on a connection.
-void registerCollation(sqlite3 *db);
+// Registers the collation, and NameSection(text), the section letter, on a connection; SQLite's
+// result code of the first that failed, SQLITE_OK when none did.
+int registerCollation(sqlite3 *db);
 
 } // namespace NameOrder
 

@@ -118,3 +118,12 @@ void sqliteCheck(sqlite3 *handle, int code, const QString &context)
     if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
         throw sqliteFailure(handle, code, context);
 }
+
+int sqliteFirstFailure(std::initializer_list<int> codes)
+{
+    for (const int code : codes) {
+        if (code != SQLITE_OK)
+            return code;
+    }
+    return SQLITE_OK;
+}

@@ -3,6 +3,8 @@
 #include "platform/dberror.h"
 #include "platform/modelapi.h"
 
+#include <initializer_list>
+
 KELVORA_MODEL_API_BEGIN
 
 struct sqlite3;
@@ -21,6 +23,8 @@ DbError sqliteError(sqlite3 *handle, const QString &detail, const QString &sql, 
 DbError sqliteFailure(sqlite3 *handle, int code, const QString &context = QString());
 // Throws sqliteFailure() unless code is SQLITE_OK, SQLITE_ROW or SQLITE_DONE.
 void sqliteCheck(sqlite3 *handle, int code, const QString &context = QString());
+// The first of the result codes of several calls that is not SQLITE_OK; SQLITE_OK when all are.
+int sqliteFirstFailure(std::initializer_list<int> codes);
 
 // What the user reads for a failure with SQLite result code code of the given kind.
 QString sqliteDescription(int code, DbError::Kind kind);

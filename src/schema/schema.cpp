@@ -21,8 +21,8 @@ public:
         const QByteArray name = QFile::encodeName(path);
         if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             m_error = QStringLiteral("cannot create ") + path;
-        else
-            Jet::registerFunctions(m_db);
+        else if (Jet::registerFunctions(m_db) != SQLITE_OK)
+            m_error = QStringLiteral("cannot register the functions of the schema on ") + path;
     }
     ~Database() { sqlite3_close_v2(m_db); }
     Database(const Database &) = delete;

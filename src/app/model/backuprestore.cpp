@@ -122,13 +122,7 @@ void copyBackupForRestore(const QString &backupPath, const QString &workPath, co
     {
         step(Step::CompactRestore);
         BackupSqliteHandle source(backupPath, SQLITE_OPEN_READONLY);
-        sqlite3_stmt *statement = nullptr;
-        sqliteCheck(source.db, sqlite3_prepare_v2(source.db, "VACUUM INTO ?1", -1, &statement, nullptr));
-        const QByteArray target = QFile::encodeName(workPath);
-        sqlite3_bind_text(statement, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
-        const int code = sqlite3_step(statement);
-        sqlite3_finalize(statement);
-        sqliteCheck(source.db, code);
+        Compaction::copyInto(source.db, workPath);
     }
 
     // 2. The marker of the copy: "Nimbrel", or "Daybrim!" which becomes "Nimbrel".

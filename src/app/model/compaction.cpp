@@ -7,10 +7,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -34,17 +36,18 @@ constexpr int compactionCacheSize = -2000;
 int compactionPragmaValue(sqlite3 *db, const char *pragma)
 {
     sqlite3_stmt *statement = nullptr;
-    int value = 0;
-    if (sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
-        value = sqlite3_column_int(statement, 0);
+    sqliteCheck(db, sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr));
+    const int code = sqlite3_step(statement);
+    const int value = code == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
     sqlite3_finalize(statement);
+    sqliteCheck(db, code);
     return value;
 }
 
 void compactionSetCacheSize(sqlite3 *db, int size)
 {
     const QByteArray sql = "PRAGMA cache_size = " + QByteArray::number(size);
-    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    compactionExecute(db, sql.constData());
 }
 
 } // namespace
@@ -62,32 +65,57 @@ Compaction::Compaction(std::unique_ptr<Connection> connection, QString workPath)
 
 Compaction::~Compaction()
 {
-    unlock();
+    try {
+        unlock();
+    } catch (const DbError &) {
+        // Only where an earlier failure ends the compaction, which is the one told: the connection
+        // is closed all the same, and with it its lock.
+    }
     if (m_copied && !m_replaced)
         QFile::remove(m_workPath);
 }
 
 void Compaction::unlock()
 {
-    if (m_db && m_db != m_borrowed)
-        sqlite3_close_v2(m_db);
-    else if (m_db && m_lent->sharesSession())
-        giveBackBorrowedConnection();
-    m_db = nullptr;
-    m_lent.reset(); // closing the session's last handle releases the lock
+    sqlite3 *db = std::exchange(m_db, nullptr);
+    // The connection is let go of whatever giving it back does: a failure leaves its session to the
+    // handles that share it and is told.
+    const auto release = qScopeGuard([this, db] {
+        if (db && db != m_borrowed)
+            sqlite3_close_v2(db);
+        m_lent.reset(); // closing the session's last handle releases the lock
+    });
+    if (db && db == m_borrowed && m_lent->sharesSession())
+        giveBackBorrowedConnection(db);
 }
 
 // Back in the normal locking mode a connection lets go of its lock only the next time it reads the
 // file, so it reads once here: the schema version in the file's header, which needs no reading of
 // the schema (the copy made the connection forget it). It does not wait: a connection that has to
-// wait for the file holds no lock on it.
-void Compaction::giveBackBorrowedConnection()
+// wait for the file holds no lock on it, so a busy file is no failure there.
+void Compaction::giveBackBorrowedConnection(sqlite3 *db)
 {
-    sqlite3_exec(m_db, "PRAGMA main.locking_mode = NORMAL", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(m_db, 0);
-    sqlite3_exec(m_db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(m_db, m_borrowedBusyTimeoutMs);
-    compactionSetCacheSize(m_db, m_borrowedCacheSize);
+    compactionExecute(db, "PRAGMA main.locking_mode = NORMAL");
+    sqlite3_busy_timeout(db, 0);
+    char *message = nullptr;
+    const int code = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, &message);
+    sqlite3_free(message);
+    sqlite3_busy_timeout(db, m_borrowedBusyTimeoutMs);
+    if ((code & 0xff) != SQLITE_BUSY)
+        sqliteCheck(db, code);
+    compactionSetCacheSize(db, m_borrowedCacheSize);
+}
+
+void Compaction::copyInto(sqlite3 *db, const QString &path)
+{
+    sqlite3_stmt *statement = nullptr;
+    sqliteCheck(db, sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &statement, nullptr));
+    const QByteArray native = QFile::encodeName(path);
+    int code = sqlite3_bind_text(statement, 1, native.constData(), int(native.size()), SQLITE_TRANSIENT);
+    if (code == SQLITE_OK)
+        code = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    sqliteCheck(db, code, path);
 }
 
 QString Compaction::readVersion(const QString &path, int busyTimeoutMs)
@@ -159,17 +187,10 @@ void Compaction::compactIntoWorkFile()
         openOwnConnection();
     lockExclusively();
 
-    sqlite3_stmt *statement = nullptr;
-    int code = sqlite3_prepare_v2(m_db, "VACUUM INTO ?1", -1, &statement, nullptr);
-    sqliteCheck(m_db, code);
-    const QByteArray work = QFile::encodeName(m_workPath);
-    sqlite3_bind_text(statement, 1, work.constData(), int(work.size()), SQLITE_TRANSIENT);
     // From here on a work file may exist that is ours to remove (unless one was there already, which
     // makes the copy fail and is left alone).
     m_copied = !QFileInfo::exists(m_workPath);
-    code = sqlite3_step(statement);
-    sqlite3_finalize(statement);
-    sqliteCheck(m_db, code);
+    copyInto(m_db, m_workPath);
 
     FileSwap::syncToDisk(m_workPath, false);
     readVersion(m_workPath);

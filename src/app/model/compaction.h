@@ -40,7 +40,9 @@ public:
     void compactIntoWorkFile();
     // Renames the checked copy over the database file and forces the folder entry to the disk.
     void replaceDatabase();
-    // Releases the lock (the object's end does it too).
+    // Releases the lock (the object's end does it too, without telling a failure). A borrowed
+    // connection that cannot be given back in the normal locking mode throws DbError; the
+    // compaction lets go of it all the same.
     void unlock();
 
     // compactIntoWorkFile(), replaceDatabase() and unlock() in one.
@@ -50,12 +52,15 @@ public:
     // Throws DbError (Busy when the file is locked, General when it is not a database, lacks the
     // DBInfo table or its row).
     static QString readVersion(const QString &path, int busyTimeoutMs = 250);
+    // Writes the compacted copy of the database open on db to the file path (SQLite's VACUUM INTO,
+    // which refuses a file that exists). Throws DbError.
+    static void copyInto(sqlite3 *db, const QString &path);
 
 private:
     void openOwnConnection();
     void lockWithBorrowedConnection();
     void lockExclusively();
-    void giveBackBorrowedConnection();
+    void giveBackBorrowedConnection(sqlite3 *db);
 
     QString m_databasePath;
     QString m_workPath;
