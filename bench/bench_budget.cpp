@@ -1,11 +1,11 @@
-// bench_budget [--scale N] [benchmark database]: the budget roll-up (CZefFunctions::UpdateMasterBudget) of every
+// bench_budget [--scale N] [benchmark database]: the budget roll-up (MasterBudgetRollUp::UpdateMasterBudget) of every
 // expense category of every event, the budget and then the actual costs with the category's
 // VendorRequired, against the same reads and UPDATEs per category through the bare SQLite C API
 // (statements prepared once, sums in 64-bit integers). Runs alternate (roll-up, baseline, roll-up,
 // ...) and the ratio is the median of the pairwise ratios. Everything runs inside one transaction
 // that is rolled back at the end: the file stays as it was, and disk flushes are not measured.
 #include "benchsupport.h"
-#include "names/czeffunctions.h"
+#include "budget/model/masterbudgetrollup.h"
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
@@ -151,7 +151,7 @@ int main(int argc, char **argv)
         // The work runs inside one transaction that is rolled back at the end; the roll-up runs in it
         // on the same connection, as the screens run it inside their own.
         c.beginTrans();
-        CZefFunctions zef;
+        MasterBudgetRollUp zef;
         BareRollUp bare(c.nativeHandle());
         double slowestMs = 0;
         const auto product = [&] {

@@ -6,9 +6,9 @@
 #include "app/model/currentcontext.h"
 #include "benchsupport.h"
 #include "events/eventsgrid.h"
-#include "events/model/eventsgridmodel.h"
 #include "events/frmevents.h"
-#include "names/czeffunctions.h"
+#include "events/model/attendancesummary.h"
+#include "events/model/eventsgridmodel.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
 #include "platform/connection.h"
@@ -144,10 +144,9 @@ int main(int argc, char **argv)
             for (int round = 0; round < rounds; ++round) {
                 summaries.push_back(Bench::elapsedMs([&] {
                     invitees = 0;
-                    CZefFunctions functions;
                     for (int row = 0; row < events.recordCount(); ++row) {
                         QList<qint32> counts(8, 0);
-                        functions.AttendanceSummary(events.at(row, QStringLiteral("PartyID")).toInt(), counts, db);
+                        AttendanceSummary(events.at(row, QStringLiteral("PartyID")).toInt(), counts, db);
                         invitees += counts[3];
                     }
                 }));

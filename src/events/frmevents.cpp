@@ -1,22 +1,22 @@
 #include "events/frmevents.h"
 
-#include "app/model/currentcontext.h"
 #include "app/frmmdi.h"
+#include "app/model/currentcontext.h"
 #include "app/module1_lists.h"
 #include "app/saveonleaving.h"
+#include "events/eventsgrid.h"
+#include "events/frmaddevent.h"
+#include "events/frmassignments.h"
+#include "events/frmmenu.h"
+#include "events/frmtimeline.h"
+#include "events/model/attendancesummary.h"
 #include "events/model/eventediting.h"
 #include "events/model/eventerrors.h"
 #include "events/model/eventlists.h"
 #include "events/model/eventmodel.h"
 #include "events/model/eventprinting.h"
-#include "events/eventsgrid.h"
 #include "events/model/eventsgridmodel.h"
 #include "events/model/eventslist.h"
-#include "events/frmaddevent.h"
-#include "events/frmassignments.h"
-#include "events/frmmenu.h"
-#include "events/frmtimeline.h"
-#include "names/czeffunctions.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
 #include "platform/clock.h"
@@ -431,7 +431,7 @@ void frmEvents::showEmpty()
     setTool("btnAdd", true);
     QList<qint32> counts(8, 0);
     try {
-        CZefFunctions().AttendanceSummary(0, counts, *m_db);
+        AttendanceSummary(0, counts, *m_db);
     } catch (const std::exception &error) {
         reportError(error, true);
     }
@@ -482,7 +482,7 @@ void frmEvents::ShowEvent()
             }
         }
         QList<qint32> counts(8, 0);
-        CZefFunctions().AttendanceSummary(m_currentEventId, counts, *m_db);
+        AttendanceSummary(m_currentEventId, counts, *m_db);
         ShowAttendanceTotals(counts);
         tabDetails->setCurrentIndex(0);
         loadJournal();

@@ -5,15 +5,15 @@
 #include "app/module1_lists.h"
 #include "app/programkeys.h"
 #include "app/saveonleaving.h"
-#include "events/model/attendancechanges.h"
-#include "events/model/eventerrors.h"
 #include "events/frmmenu.h"
 #include "events/frmtimeline.h"
+#include "events/model/attendancechanges.h"
+#include "events/model/attendancesummary.h"
+#include "events/model/eventerrors.h"
 #include "invitations/model/rsvpgridmodels.h"
-#include "invitations/rsvpgrids.h"
 #include "invitations/model/rsvpstore.h"
+#include "invitations/rsvpgrids.h"
 #include "invitations/rsvptravelfields.h"
-#include "names/czeffunctions.h"
 #include "names/module1_names.h"
 #include "platform/busycursor.h"
 #include "platform/cdbconnection.h"
@@ -558,8 +558,7 @@ void frmRSVPs::recomputeTotals()
     m_knownTotals.remove(key);
     QList<qint32> counts;
     try {
-        CZefFunctions summary;
-        summary.AttendanceSummary(m_party, counts, *m_db, chosenCategory());
+        AttendanceSummary(m_party, counts, *m_db, chosenCategory());
     } catch (const std::exception &error) {
         reportFailure(error);
         return;

@@ -20,13 +20,9 @@ class Connection;
 class NamesContext;
 struct NameConfiguration;
 
-// Shared computations of several subsystems. The class keeps no state: callers create one,
-// call its members and let it go. Members that take a connection run on it and leave it open;
-// the others open and close their own.
-//
-// The name and merge builders are defined here. UpdateMasterBudget (the budget roll-up) and
-// AttendanceSummary (the attendance totals of the events and RSVP screens) belong to the lowest
-// subsystem that calls them (budget, events), which defines them in its own sources.
+// The name and merge builders several subsystems share. The class keeps no state of its own but
+// the names context it reads through: callers create one, call its members and let it go. Members
+// that take a connection run on it and leave it open; the others open and close their own.
 class CZefFunctions
 {
 public:
@@ -53,18 +49,6 @@ public:
     // when given, receives the number of households done after each one.
     void CreateLabelsForGroups(const QList<qint32> &GroupIDs, const NameConfiguration &config, Connection &c,
                                const std::function<void(int)> &progress = {});
-
-    // Recomputes one expense category's stored Budget (Budget true) or Actual and PaymentsMade in a
-    // transaction of its own. A failure leaves the amounts as they were and throws DbError, its
-    // description the roll-up's own message.
-    void UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired);
-    // The same on the caller's connection, inside the caller's transaction, so that the change that
-    // calls for the roll-up and the roll-up commit together. A failure throws DbError and leaves the
-    // rollback to the caller. The statements are prepared once per connection and kept while the
-    // instance lives: the instance must not outlive the connection.
-    void UpdateMasterBudget(qint32 lngCategoryID, bool Budget, bool VendorRequired, Connection &c);
-    void AttendanceSummary(qint32 lngPartyID, QList<qint32> &Results, CDBConnection &cnnDB,
-                           const QString &Category = QString());
 
     // Rebuilds the merge rows of a set-up (PaperType Envelope: EnvelopeText by EnvelopeID, Label:
     // LabelText by LabelSetupID, Stationery: StationeryText by StationeryID; PaperID is the set-up)
@@ -113,11 +97,6 @@ private:
     void MergeGuestNames(Connection &c, qint32 PartyID, qint32 PaperID, qint32 Options, NameOwner PaperType);
 
     NamesContext *m_context;
-    // The roll-up's statements on the last connection used, kept while the instance lives (a
-    // screen that rolls up many categories prepares them once). Defined, made and ended by the
-    // roll-up, which hands its deleter over with it.
-    struct RollUpSession;
-    std::unique_ptr<RollUpSession, void (*)(RollUpSession *)> m_rollUp{nullptr, nullptr};
 };
 
 // The names of households as they are written (the import), built from what is written rather than

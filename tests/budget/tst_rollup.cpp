@@ -1,8 +1,8 @@
 #include "budget/model/budgetmodel.h"
 #include "budget/model/businessesstore.h"
+#include "budget/model/masterbudgetrollup.h"
 #include "budget/model/vendorsstore.h"
 #include "budgetfixture.h"
-#include "names/czeffunctions.h"
 #include "platform/dberror.h"
 #include "support/scriptedprompts.h"
 #include "widgets/notices.h"
@@ -116,7 +116,7 @@ private slots:
         addRollupItems(t, sheet, items);
         setRollupInstalments(t, sheet, instalments);
 
-        CZefFunctions().UpdateMasterBudget(flowers, budget, vendorRequired);
+        MasterBudgetRollUp().UpdateMasterBudget(flowers, budget, vendorRequired);
 
         QCOMPARE(prompts.texts(), QStringList());
         if (budget) {
@@ -224,7 +224,7 @@ private slots:
         t.setAmounts(flowers, QStringLiteral("7.77"), QStringLiteral("8.88"), QStringLiteral("9.99"));
         t.item(t.worksheet(flowers, 0, 10), QStringLiteral("Roses"), QStringLiteral("10"), 1, true);
         t.c.execute(setUp);
-        CZefFunctions functions;
+        MasterBudgetRollUp functions;
         try {
             functions.UpdateMasterBudget(flowers, true, false);
             QFAIL("the roll-up was stored");

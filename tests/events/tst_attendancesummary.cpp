@@ -2,7 +2,7 @@
 
 #include "eventsfixture.h"
 
-#include "names/czeffunctions.h"
+#include "events/model/attendancesummary.h"
 
 #include <QTest>
 
@@ -52,7 +52,7 @@ private slots:
 
         const qint32 partyId = party == QLatin1String("Spring") ? spring : party == QLatin1String("Quiet") ? quiet : 0;
         Counts results(8, 99);
-        CZefFunctions().AttendanceSummary(partyId, results, f.db, category);
+        AttendanceSummary(partyId, results, f.db, category);
         QCOMPARE(results, expected);
     }
 };

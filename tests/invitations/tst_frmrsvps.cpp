@@ -8,10 +8,10 @@
 #include "app/model/dataversion.h"
 #include "app/saveonleaving.h"
 #include "events/frmmenu.h"
+#include "events/model/attendancesummary.h"
 #include "invitations/frmrsvps.h"
 #include "invitations/model/rsvpgridmodels.h"
 #include "invitations/model/rsvpstore.h"
-#include "names/czeffunctions.h"
 #include "reports_lib/guestreports.h"
 #include "schema/schema.h"
 #include "support/unreadablemarks.h"
@@ -307,7 +307,7 @@ private slots:
         rsvpChoose(category, QStringLiteral("All"));
         rsvpChoose(category, QStringLiteral("Friends"));
         QList<qint32> counts;
-        CZefFunctions().AttendanceSummary(f.tracked, counts, f.db, QStringLiteral("Friends"));
+        AttendanceSummary(f.tracked, counts, f.db, QStringLiteral("Friends"));
         QStringList expected;
         for (const qint32 n : counts)
             expected << QString::number(n);
@@ -366,7 +366,7 @@ private slots:
         rsvpChoose(eventsControl<QComboBox>(s, QStringLiteral("cboShowCtgry")), category);
         QCOMPARE(rsvpListTexts(list(s)), households);
         QList<qint32> counts;
-        CZefFunctions().AttendanceSummary(f.tracked, counts, f.db, category == QLatin1String("All") ? QString() : category);
+        AttendanceSummary(f.tracked, counts, f.db, category == QLatin1String("All") ? QString() : category);
         QStringList expected;
         for (const qint32 n : counts)
             expected << QString::number(n);
@@ -519,7 +519,7 @@ private slots:
         QCOMPARE(shown.at(3), shown.at(4) + shown.at(5) + shown.at(6));
         QCOMPARE(shown.at(4), attending + 1); // Sara answered and attends
         QList<qint32> events;
-        CZefFunctions().AttendanceSummary(f.tracked, events, f.db); // the events screen's totals of the event
+        AttendanceSummary(f.tracked, events, f.db); // the events screen's totals of the event
         QCOMPARE(events, shown);
         const GuestReports::AnswerCounts report = GuestReports::answerCounts(f.c, f.tracked, std::nullopt);
         QCOMPARE((QList<qint64>{report.invitations, report.rsvps, report.invitees, report.attendees}),

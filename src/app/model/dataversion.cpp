@@ -1,38 +1,14 @@
 #include "app/model/dataversion.h"
 
-#include "names/czeffunctions.h"
 #include "platform/connection.h"
-#include "platform/dberror.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 #include "schema/schema.h"
 
-namespace {
+#include <array>
+#include <stdexcept>
 
-// Version 1: the amounts of every category were posted before one computation gave a worksheet's
-// figures everywhere, so a report that works them out anew could differ from the stored ones by a
-// cent. Each category's Budget, Actual and PaymentsMade are posted again from its worksheets.
-void postEveryWorksheetAgain(Connection &c)
-{
-    const Recordset categories =
-        c.query(QStringLiteral("SELECT CategoryID, VendorRequired FROM ExpenseCategories ORDER BY CategoryID"));
-    CZefFunctions rollUp;
-    for (const QVariantList &category : categories.rows()) {
-        const qint32 id = category.at(0).toInt();
-        const bool vendorRequired = category.at(1).toInt() != 0;
-        for (const bool budget : {true, false}) {
-            try {
-                rollUp.UpdateMasterBudget(id, budget, vendorRequired, c);
-            } catch (const DbError &error) {
-                // A worksheet that no roll-up can post (an item without a price, an amount out of
-                // range) fails before it writes: its category keeps the amounts it has, as it does
-                // wherever else it is rolled up. A failure of the engine ends the step.
-                if (error.nativeCode() != 0)
-                    throw;
-            }
-        }
-    }
-}
+namespace {
 
 // Version 2: a member marked attending is a reply. Before, ticking a member of a household whose
 // answer was not received left it so, and the member was counted nowhere; such a household has its
@@ -51,7 +27,18 @@ void addCardCountsIndex(Connection &c)
     c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_PartyDetails_PartyID_Cards ON PartyDetails (PartyID, SendCard, DateMailed)"));
 }
 
+// The steps the subsystems above add, by the version they bring the data to: constant-initialised,
+// so that a subsystem adding its step as the library loads finds it ready.
+std::array<DataVersion::Step, Schema::dataVersion + 1> dataVersionAddedSteps{};
+
 } // namespace
+
+bool DataVersion::addStep(int version, Step step)
+{
+    Q_ASSERT(version >= 1 && version <= Schema::dataVersion);
+    dataVersionAddedSteps.at(version) = step;
+    return true;
+}
 
 QString DataVersion::recordedText(Connection &c)
 {
@@ -69,8 +56,13 @@ void DataVersion::bringUpToDate(Connection &c)
     if (version >= Schema::dataVersion)
         return;
     Transaction transaction(c);
-    if (version < 1)
-        postEveryWorksheetAgain(c);
+    if (version < 1) {
+        // the budget's: every worksheet posted again
+        const Step postWorksheets = dataVersionAddedSteps[1];
+        if (!postWorksheets)
+            throw std::logic_error("the budget has not added its step of data version 1");
+        postWorksheets(c);
+    }
     if (version < 2)
         answerHouseholdsWithAttendingMembers(c);
     if (version < 3)

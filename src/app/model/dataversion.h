@@ -24,6 +24,13 @@ QString recordedText(Connection &c);
 // Brings the data up to the current version; nothing to do for a current file. Throws DbError.
 void bringUpToDate(Connection &c);
 
+// A step that brings the data to a version, run on the connection inside the transaction of
+// bringUpToDate. Throws DbError.
+using Step = void (*)(Connection &c);
+// Adds the step that brings the data to the version (from 1 to Schema::dataVersion), for a step that
+// belongs to a subsystem above this one: the subsystem adds it as the model library loads. True.
+bool addStep(int version, Step step);
+
 } // namespace DataVersion
 
 KELVORA_MODEL_API_END

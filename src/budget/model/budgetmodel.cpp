@@ -1,7 +1,7 @@
 #include "budget/model/budgetmodel.h"
 
 #include "app/model/currentcontext.h"
-#include "names/czeffunctions.h"
+#include "budget/model/masterbudgetrollup.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/preparedstatement.h"
@@ -285,7 +285,7 @@ void setVendorRequired(Connection &c, qint32 categoryId, bool vendorRequired)
 {
     Transaction transaction(c);
     c.execute(QStringLiteral("UPDATE ExpenseCategories SET VendorRequired = ? WHERE CategoryID = ?"), {vendorRequired ? -1 : 0, categoryId});
-    CZefFunctions functions;
+    MasterBudgetRollUp functions;
     if (c.scalar(QStringLiteral("SELECT count(*) FROM BusinessPartyAssignments WHERE CategoryID = ? AND WorksheetType = ?"),
                  {categoryId, WorksheetType::ActualCosts})
             .toInt()

@@ -1,7 +1,7 @@
 #include "budget/model/businessesstore.h"
 
 #include "budget/model/budgetmodel.h"
-#include "names/czeffunctions.h"
+#include "budget/model/masterbudgetrollup.h"
 #include "platform/clock.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
@@ -157,7 +157,7 @@ QList<qint32> deleteBusiness(Connection &c, qint32 businessId)
     Transaction transaction(c);
     const QList<qint32> categories = contractCategories(c, businessId);
     c.execute(QStringLiteral("DELETE FROM Businesses WHERE BusinessID = ?"), {businessId});
-    CZefFunctions functions;
+    MasterBudgetRollUp functions;
     for (qint32 categoryId : categories)
         functions.UpdateMasterBudget(categoryId, false, true, c);
     transaction.commit();

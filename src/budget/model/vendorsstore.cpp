@@ -1,7 +1,7 @@
 #include "budget/model/vendorsstore.h"
 
 #include "budget/model/budgetmodel.h"
-#include "names/czeffunctions.h"
+#include "budget/model/masterbudgetrollup.h"
 #include "platform/connection.h"
 #include "platform/dbvalue.h"
 #include "platform/transaction.h"
@@ -70,7 +70,7 @@ void setContractVendor(Connection &c, qint32 assignmentId, qint32 categoryId)
     c.execute(QStringLiteral("UPDATE BusinessPartyAssignments SET Selected = CASE WHEN BusinessAssignmentID = ? THEN -1 ELSE 0 END "
                              "WHERE CategoryID = ? AND WorksheetType = ?"),
               {assignmentId, categoryId, WorksheetType::VendorQuote});
-    CZefFunctions functions;
+    MasterBudgetRollUp functions;
     functions.UpdateMasterBudget(categoryId, false, true, c);
     transaction.commit();
 }
@@ -96,7 +96,7 @@ DeletedVendor deleteVendor(Connection &c, qint32 assignmentId)
                                  "AND NOT EXISTS (SELECT 1 FROM BusinessPartyAssignments WHERE BusinessID = ?)"),
                   {businessId, businessId});
     if (deleted.wasContract) {
-        CZefFunctions functions;
+        MasterBudgetRollUp functions;
         functions.UpdateMasterBudget(deleted.categoryId, false, true, c);
     }
     transaction.commit();

@@ -1,4 +1,4 @@
-#include "names/czeffunctions.h"
+#include "events/model/attendancesummary.h"
 
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -6,8 +6,7 @@
 // Households invited and answered, and guests invited, attending, not attending and without an
 // answer, of one party: two set-based statements instead of one per count. A guest counts only
 // when its household has a PartyDetails row for the party; the category, when given, is bound.
-void CZefFunctions::AttendanceSummary(qint32 lngPartyID, QList<qint32> &Results, CDBConnection &cnnDB,
-                                      const QString &Category)
+void AttendanceSummary(qint32 lngPartyID, QList<qint32> &Results, CDBConnection &cnnDB, const QString &Category)
 {
     Connection &c = cnnDB.DBConnection();
     const bool byCategory = !Category.isEmpty();
