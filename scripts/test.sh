@@ -13,8 +13,9 @@ cd "$(dirname "$0")/.."
 # interface font, in which the screens are measured again.
 scripts/setup.sh poppler-utils unzip zlib1g-dev locales cups-daemon \
   xvfb xauth openbox dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0 fonts-cantarell
-# The tests that read a PDF back skip when poppler-utils is missing, as on a developer's machine
-# without it; here the set-up has installed it, so a missing tool is a failure, never a skip.
+# A test fails, naming it, when a tool, server, bus or font it needs is missing (a developer's own
+# run may skip those checks with KELVORA_ALLOW_MISSING=1, never this one); the set-up has installed
+# them all, and a tool missing after it is told here at once.
 for tool in pdftotext pdftoppm pdfinfo unzip; do
   if ! command -v "$tool" > /dev/null; then
     echo "$tool is missing after the set-up: the tests that read PDF and spreadsheet files back cannot run" >&2
@@ -28,7 +29,8 @@ for tool in Xvfb openbox dbus-run-session dbus-send; do
   fi
 done
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Quick > /dev/null
+# A warning stops the build here: the code is kept free of them, and a new one is a fault to mend.
+cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Quick -DCMAKE_COMPILE_WARNING_AS_ERROR=ON > /dev/null
 
 # The build's processor time (user and system, of every compiler and linker it ran), printed at the
 # end so its growth shows.

@@ -1,13 +1,14 @@
 #include "overviewfixture.h"
 
-#include "events/model/eventsgridmodel.h"
 #include "app/mainwindowtables.h"
+#include "events/model/eventsgridmodel.h"
 #include "home/model/reminders.h"
 #include "platform/module3.h"
+#include "support/drawntexts.h"
 #include "support/fulldisk.h"
 #include "support/localetyping.h"
-#include "support/drawntexts.h"
 #include "support/scriptedprompts.h"
+#include "support/testsupport.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -353,7 +354,7 @@ private slots:
         }
         if (!font.isEmpty()) {
             if (!QFontDatabase::hasFamily(font))
-                QSKIP(qPrintable(font + QStringLiteral(" is not installed")));
+                KELVORA_MISSING(font + QStringLiteral(" is not installed"));
             QFont chosen = interfaceFont;
             chosen.setFamilies({font});
             QApplication::setFont(chosen);

@@ -5,8 +5,8 @@
 #include "mailingfixture.h"
 
 #include "app/model/programend.h"
-#include "app/saveonleaving.h"
 #include "app/model/singleinstance.h"
+#include "app/saveonleaving.h"
 #include "app/submain.h"
 #include "contacts/frmguests.h"
 #include "contacts/frmimport.h"
@@ -18,14 +18,15 @@
 #include "programscreens.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/frmreports.h"
-#include "report_ui/printdialogs.h"
 #include "report_ui/model/reportmaker.h"
+#include "report_ui/printdialogs.h"
 #include "report_ui/reportviewer.h"
 #include "reportdoc/reportslibrary.h"
 #include "stationery/frmprintpreview.h"
 #include "stationery/frmstationery.h"
 #include "stationery/frmstationerydesign.h"
 #include "stationery/richtextcontrol.h"
+#include "support/testsupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -387,8 +388,7 @@ private slots:
     // preview, printed to PDF.
     void stationeryLetterToPdf()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         MailingFixture f(MailingFixture::MainWindow::NotLoaded);
         startProgram(f);
         if (QTest::currentTestFailed())
@@ -479,8 +479,7 @@ private slots:
     // household, formally and casually, whatever the event's name configuration.
     void guestListNamesEveryInvitedHousehold()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         MailingFixture f(MailingFixture::MainWindow::NotLoaded);
         if (!startWithThreeHouseholds(f))
             return;
@@ -505,8 +504,7 @@ private slots:
 
     void envelopesToPdf()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         // A fresh data folder with the empty database the program ships with (built from the same schema).
         MailingFixture f(MailingFixture::MainWindow::NotLoaded);
         if (!startWithThreeHouseholds(f))
@@ -529,8 +527,7 @@ private slots:
     // every household's envelope carries its street, and no envelope reads the separator alone.
     void importedHouseholdsToEnvelopes()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         MailingFixture f(MailingFixture::MainWindow::NotLoaded);
         {
             // An earlier session opened My Family and left it without names.
@@ -587,8 +584,7 @@ private slots:
     // set-up, as reports and labels do.
     void envelopesOfAPrinterGoneGoToPdf()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
-            QSKIP("pdfinfo is not installed");
+        KELVORA_NEEDS_TOOL("pdfinfo");
         MailingFixture f;
         FakePrinterBackend noPrinter;
         addGretaWithoutPrinter(f, noPrinter);
@@ -616,9 +612,8 @@ private slots:
     // written to a PDF file of that size.
     void dlEnvelopesWithoutPrinter()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdfinfo or pdftotext is not installed");
+        KELVORA_NEEDS_TOOL("pdfinfo");
+        KELVORA_NEEDS_TOOL("pdftotext");
         MailingFixture f;
         FakePrinterBackend noPrinter;
         addGretaWithoutPrinter(f, noPrinter);

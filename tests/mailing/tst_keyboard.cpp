@@ -8,19 +8,20 @@
 #include "budget/frmquote.h"
 #include "contacts/frmaddguest.h"
 #include "events/frmaddevent.h"
-#include "events/guestlists.h"
 #include "events/frmassignments.h"
 #include "events/frmguestpicklist.h"
 #include "events/frmmenu.h"
 #include "events/frmtimeline.h"
+#include "events/guestlists.h"
+#include "invitations/model/seatingmodel.h"
 #include "page_setup/frmpagesetup.h"
-#include "report_ui/frmtextexportoptions.h"
-#include "widgets/frmconfigurenames2.h"
-#include "widgets/readernames.h"
 #include "platform/connection.h"
 #include "platform/recordset.h"
-#include "invitations/model/seatingmodel.h"
 #include "programscreens.h"
+#include "report_ui/frmtextexportoptions.h"
+#include "support/testsupport.h"
+#include "widgets/frmconfigurenames2.h"
+#include "widgets/readernames.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -80,7 +81,7 @@
     do {                                                                                               \
         const QString missing = startFocusListener(listener, __VA_ARGS__);                             \
         if (!missing.isEmpty())                                                                        \
-            QSKIP(qPrintable(missing));                                                                \
+            KELVORA_MISSING(missing);                                                                \
         QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));                                 \
         QVERIFY2(listenerCaughtUp(listener), "the listener did not answer its first sync");           \
     } while (false)
@@ -1227,7 +1228,7 @@ private slots:
         hearModal(QStringLiteral("Assignments"), [&] { frmAssignments::Display(partyId, 1); });
         hearModal(QStringLiteral("Guest Pick List"), [&] { frmGuestPicklist::Display(partyId); });
         if (skipped)
-            QSKIP(qPrintable(skipReason));
+            KELVORA_MISSING(skipReason);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         QVERIFY2(toolKeys.values().contains(QStringLiteral("Ctrl+N")), qPrintable(QStringList(toolKeys.keys()).join(QLatin1Char(','))));
         QVERIFY2(toolKeys.values().contains(QStringLiteral("F1")), qPrintable(QStringList(toolKeys.values()).join(QLatin1Char(','))));

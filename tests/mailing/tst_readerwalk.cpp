@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 #include "report_ui/model/reportmaker.h"
 #include "reportdoc/textmetrics.h"
+#include "support/testsupport.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -367,7 +368,7 @@ void TestReaderWalk::everyStopHeardAsItIs()
     QProcess listener;
     const QString missing = startFocusListener(listener, {QStringLiteral("walk")});
     if (!missing.isEmpty())
-        QSKIP(qPrintable(missing));
+        KELVORA_MISSING(missing);
     QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
     ReaderWalk walk(listener);
     // The listener reads each stop while it is there, before the next key changes it.

@@ -7,6 +7,7 @@
 #include "reportdoc/richdocument.h"
 #include "reportdoc/rtf.h"
 #include "reports_lib/reportformat.h"
+#include "support/testsupport.h"
 #include "support/xlsxsheet.h"
 
 #include <QBuffer>
@@ -330,9 +331,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("guests.pdf"));
         QCOMPARE(ReportExport::writePdf(twoPageDocument(), path), QString());
+        KELVORA_NEEDS_TOOL("pdftotext");
         const QString text = pdfText(path);
-        if (text.isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
         const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), 2);
         auto hasLine = [](const QString &page, const QString &pattern) {
@@ -391,8 +391,7 @@ private slots:
 
     void xlsxReadsBack()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
+        KELVORA_NEEDS_TOOL("unzip");
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("guests.xlsx"));
         QCOMPARE(ReportExport::writeXlsx(twoPageDocument(), path), QString());
@@ -479,8 +478,7 @@ private slots:
         QVERIFY(read.balanced);
         QCOMPARE(read.paragraphs, shownTexts(document));
 
-        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
+        KELVORA_NEEDS_TOOL("unzip");
         // Spreadsheet: TRUE for the ticked box, nothing for the cleared one.
         const QString xlsxPath = dir.filePath(QStringLiteral("attendance.xlsx"));
         QCOMPARE(ReportExport::writeXlsx(document, xlsxPath), QString());
@@ -531,8 +529,7 @@ private slots:
     }
     void numbersAndTextsInCells()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
+        KELVORA_NEEDS_TOOL("unzip");
         QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(QString, value);
@@ -582,8 +579,7 @@ private slots:
     }
     void datesAndTimesInTheLocalesCells()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
+        KELVORA_NEEDS_TOOL("unzip");
         QFETCH(QString, locale);
         QFETCH(QDate, date);
         QFETCH(QTime, time);
@@ -611,8 +607,7 @@ private slots:
     // number in its XML is written with a point.
     void xlsxInADecimalCommaLocale()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
+        KELVORA_NEEDS_TOOL("unzip");
         QTemporaryDir locales;
         const QByteArray previous = setlocale(LC_NUMERIC, nullptr);
         const QByteArray previousPath = qgetenv("LOCPATH");
@@ -633,7 +628,7 @@ private slots:
             // set, which the sanitizer build reports as a leak.
             qunsetenv("LOCPATH");
             if (!made)
-                QSKIP("no German locale can be made (localedef)");
+                KELVORA_MISSING("no German locale can be made (localedef)");
         }
         char written[16];
         std::snprintf(written, sizeof written, "%g", 0.7);

@@ -1,21 +1,22 @@
 #include "app/frmmdi.h"
+#include "../reports_lib/fixtures.h"
 #include "names/namesfixture.h"
+#include "platform/datetext.h"
+#include "platform/localetext.h"
 #include "platform/module3.h"
 #include "platform/settings.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/frmreports.h"
+#include "report_ui/model/reportexport.h"
 #include "report_ui/model/reportmaker.h"
 #include "report_ui/model/reportsstore.h"
-#include "reports_lib/report.h"
-#include "support/recordingreport.h"
-#include "../reports_lib/fixtures.h"
-#include "platform/datetext.h"
-#include "platform/localetext.h"
-#include "report_ui/model/reportexport.h"
 #include "reportdoc/renderer.h"
+#include "reports_lib/report.h"
 #include "support/pdfdigits.h"
-#include "support/xlsxsheet.h"
+#include "support/recordingreport.h"
 #include "support/scriptedprompts.h"
+#include "support/testsupport.h"
+#include "support/xlsxsheet.h"
 #include "widgets/dateeditors.h"
 #include "widgets/frmviewoptions.h"
 
@@ -975,33 +976,31 @@ private slots:
         }
         ran.removeDuplicates();
         QVERIFY2(ran.size() > 20, qPrintable(ran.join(QLatin1String(", "))));
-        if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-            const QString pdf = out.filePath(QStringLiteral("reports.pdf"));
-            QCOMPARE(ReportDoc::writePdf(pages, pdf), QString());
-            const QList<PdfWord> words = pdfWords(pdf);
-            QVERIFY(!words.isEmpty());
-            for (const QString &fault : wordsInOtherDigits(pages, words, QLocale(), pageNames))
-                faults << fault + QStringLiteral(" in other digits");
-            // one AM/PM text: the party's time as the screens show it, in the printed words
-            const QString time = DateText::formatTime(QTime(21, 45), Module3::formatsFromLocale().timeFormat);
-            const QStringList timeWords = time.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            bool timeFound = false;
-            for (qsizetype w = 0; w + timeWords.size() <= words.size() && !timeFound; ++w) {
-                timeFound = true;
-                for (qsizetype k = 0; k < timeWords.size() && timeFound; ++k)
-                    timeFound = words.at(w + k).text == timeWords.at(k);
-            }
-            if (!timeFound)
-                faults << QStringLiteral("the PDF has no '%1'").arg(time);
+        KELVORA_NEEDS_TOOL("pdftotext");
+        const QString pdf = out.filePath(QStringLiteral("reports.pdf"));
+        QCOMPARE(ReportDoc::writePdf(pages, pdf), QString());
+        const QList<PdfWord> words = pdfWords(pdf);
+        QVERIFY(!words.isEmpty());
+        for (const QString &fault : wordsInOtherDigits(pages, words, QLocale(), pageNames))
+            faults << fault + QStringLiteral(" in other digits");
+        // one AM/PM text: the party's time as the screens show it, in the printed words
+        const QString time = DateText::formatTime(QTime(21, 45), Module3::formatsFromLocale().timeFormat);
+        const QStringList timeWords = time.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool timeFound = false;
+        for (qsizetype w = 0; w + timeWords.size() <= words.size() && !timeFound; ++w) {
+            timeFound = true;
+            for (qsizetype k = 0; k < timeWords.size() && timeFound; ++k)
+                timeFound = words.at(w + k).text == timeWords.at(k);
         }
+        if (!timeFound)
+            faults << QStringLiteral("the PDF has no '%1'").arg(time);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // On the Reports screen: the guest list of one party, printed, written to PDF from the preview.
     void guestListEndToEnd()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils (pdftotext) is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         ReportsScreenDb t;
         const qint32 party = t.eventOn(QStringLiteral("Noa's Bat Mitzvah"), QDate(2027, 5, 1));
         const qint32 other = t.eventOn(QStringLiteral("Eli's Bar Mitzvah"), QDate(2027, 6, 1));

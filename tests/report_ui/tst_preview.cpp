@@ -886,11 +886,10 @@ private slots:
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.first().settings.deviceName(), QStringLiteral("Office Laser"));
         QVERIFY(QFileInfo::exists(dialogs.outputFile));
+        KELVORA_NEEDS_TOOL("pdftotext");
         const QString text = pdfText(dialogs.outputFile);
-        if (!text.isEmpty()) {
-            QCOMPARE(text.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size(), 2);
-            QVERIFY(text.contains(QStringLiteral("Adler & Sons {Ltd}")));
-        }
+        QCOMPARE(text.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size(), 2);
+        QVERIFY(text.contains(QStringLiteral("Adler & Sons {Ltd}")));
 
         // The print tool: a printer that fails says so and the window stays.
         dialogs.outputFile = dir.filePath(QStringLiteral("no such folder/printed.pdf"));
@@ -1157,7 +1156,7 @@ private slots:
         QFETCH(QString, shown);
         const PrivatePrintServer &server = printServer();
         if (!server.problem().isEmpty())
-            QSKIP(qPrintable(QStringLiteral("No print server of the test's own: ") + server.problem()));
+            KELVORA_MISSING(QStringLiteral("No print server of the test's own: ") + server.problem());
         QCOMPARE(PrinterBackend::current().defaultPrinterName(), QStringLiteral("KelvoraA4"));
         TestDatabase db;
         RecordingPrompts prompts;
@@ -1224,8 +1223,7 @@ private slots:
         if (!pages.isEmpty())
             return;
         // The report's title centres on its paper.
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils are not installed: the job's pages cannot be read back");
+        KELVORA_NEEDS_TOOL("pdftotext");
         const QString offCentre = familyTitleOffCentre(server.outputOf(queue), points.width());
         QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre));
     }
@@ -1244,7 +1242,7 @@ private slots:
         QFETCH(bool, designer);
         const PrivatePrintServer &server = printServer();
         if (!server.problem().isEmpty())
-            QSKIP(qPrintable(QStringLiteral("No print server of the test's own: ") + server.problem()));
+            KELVORA_MISSING(QStringLiteral("No print server of the test's own: ") + server.problem());
         TestDatabase db;
         RecordingPrompts prompts;
         CDBConnection connection;

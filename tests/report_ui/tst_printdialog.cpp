@@ -469,8 +469,10 @@ private slots:
         QFETCH(QString, bin);
         QFETCH(QSizeF, points);
         QFETCH(QString, told);
-        if (const QString why = whyNoQueueByDialog(); !why.isEmpty())
-            QSKIP(qPrintable(why));
+        if (!dialogDrivenHere())
+            QSKIP("Qt's print dialog is driven by keys on a real window system: the case runs on a virtual X server");
+        if (const QString why = whyNoPrintServer(); !why.isEmpty())
+            KELVORA_MISSING(why);
         const PrivatePrintServer &server = printServer();
         TestDatabase db;
         RecordingPrompts prompts;
@@ -568,8 +570,7 @@ private slots:
         }
         if (!sheets.isEmpty())
             QCOMPARE(sizes.size(), sheets.size());
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils are not installed: the job's pages cannot be read back");
+        KELVORA_NEEDS_TOOL("pdftotext");
         if (!sheets.isEmpty()) {
             QCOMPARE(sheetsPrinted(output), sheets);
             return;
@@ -673,8 +674,10 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(QStringList, told);
         QFETCH(QString, shown);
-        if (const QString why = whyNoQueueByDialog(); !why.isEmpty())
-            QSKIP(qPrintable(why));
+        if (!dialogDrivenHere())
+            QSKIP("Qt's print dialog is driven by keys on a real window system: the case runs on a virtual X server");
+        if (const QString why = whyNoPrintServer(); !why.isEmpty())
+            KELVORA_MISSING(why);
         const PrivatePrintServer &server = printServer();
         TestDatabase db;
         RecordingPrompts prompts;
@@ -727,8 +730,8 @@ private slots:
         for (const QString &option : options)
             QCOMPARE(server.lastJobAttribute(queue, qPrintable(option.section(QLatin1Char('='), 0, 0))), option.section(QLatin1Char('='), 1));
         QCOMPARE(pdfPageSizes(server.outputOf(queue)).size(), sheets.size());
-        if (!pdfText(server.outputOf(queue)).isEmpty())
-            QCOMPARE(sheetsPrinted(server.outputOf(queue)), sheets);
+        KELVORA_NEEDS_TOOL("pdftotext");
+        QCOMPARE(sheetsPrinted(server.outputOf(queue)), sheets);
     }
 
     // The pages a print run sends, whether to a printer or a file.
@@ -797,8 +800,8 @@ private slots:
             QVERIFY(PrintDialogWorkarounds::listOfPagesChoice(dialog));
             QVERIFY(PrintDialogWorkarounds::listOfPagesField(dialog));
         }
-        if (!printServer().problem().isEmpty())
-            QSKIP(qPrintable(QStringLiteral("No print server of the test's own: ") + printServer().problem()));
+        if (const QString why = whyNoPrintServer(); !why.isEmpty())
+            KELVORA_MISSING(why);
         // The envelope queue's description lists bins.
         QPrinter queue(QPrinter::HighResolution);
         queue.setPrinterName(QStringLiteral("KelvoraEnvelope"));
@@ -840,14 +843,14 @@ private slots:
     void cleanupTestCase() { m_printServer.reset(); }
 
 private:
-    // Why Qt's print dialog cannot print to the test's print server here; empty when it can.
-    QString whyNoQueueByDialog()
+    // Qt's print dialog is driven by keys on a real window system only: the offscreen run leaves its
+    // cases to the run on a virtual X server (tests/support/under-x.sh).
+    static bool dialogDrivenHere() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+    // Why the test's own print server is not there; empty when it is.
+    QString whyNoPrintServer()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return QStringLiteral("Qt's print dialog is driven by keys on a real window system (tests/support/under-x.sh)");
-        if (!printServer().problem().isEmpty())
-            return QStringLiteral("No print server of the test's own: ") + printServer().problem();
-        return QString();
+        const QString problem = printServer().problem();
+        return problem.isEmpty() ? QString() : QStringLiteral("No print server of the test's own: ") + problem;
     }
 
     const PrivatePrintServer &printServer()

@@ -1439,26 +1439,23 @@ private slots:
         QVERIFY(!inkIn(image, QRect(0, 0, image.width(), 60)).isEmpty()); // the header
         QVERIFY(!inkIn(image, QRect(0, image.height() - 60, image.width(), 60)).isEmpty()); // the footer
 
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils are not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("letter.pdf"));
         QCOMPARE(writePdf(doc, pdf), QString());
         const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         for (const char *expected : {"Kelvora Family", "Page footer", "Starter", "Melon soup", "Main", "Brisket", "Dessert", "Babka"})
             QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(text));
-        if (!QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty()) {
-            const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-            QVERIFY2(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() >= 3, qPrintable(images));
-        }
+        KELVORA_NEEDS_TOOL("pdfimages");
+        const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QVERIFY2(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() >= 3, qPrintable(images));
     }
 
     // A run of pages of one size, then another size, then the first again: every page is printed
     // at its own size, not at the size of the page before it.
     void pdfPagesChangeSizeBackAndForth()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
-            QSKIP("poppler-utils are not installed");
+        KELVORA_NEEDS_TOOL("pdfinfo");
         const QList<QSizeF> sizes = {QSizeF(12240, 15840), QSizeF(12240, 15840), QSizeF(13680, 5940),
                                      QSizeF(13680, 5940), QSizeF(12240, 15840)};
         Document doc;
@@ -1484,8 +1481,7 @@ private slots:
 
     void pdfOfPagesOfTheirOwnSize()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils are not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         Document doc;
         doc.title = QStringLiteral("Model");
         Page letter;
@@ -1514,12 +1510,11 @@ private slots:
         QVERIFY(pages[0].contains(QStringLiteral("Centred text")));
         QVERIFY(QRegularExpression(QStringLiteral("Ann Adler\\s*\\n\\s*12 Elm Street")).match(pages[1]).hasMatch());
         QVERIFY(pages[1].contains(QStringLiteral("From the Bakers")));
-        if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
-            const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                                 QStringLiteral("-l"), QStringLiteral("2"), pdf});
-            QVERIFY2(QRegularExpression(QStringLiteral("Page\\s+1 size:\\s+612 x 792 pts")).match(info).hasMatch(), qPrintable(info));
-            QVERIFY2(QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+684 x 297 pts")).match(info).hasMatch(), qPrintable(info));
-        }
+        KELVORA_NEEDS_TOOL("pdfinfo");
+        const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                             QStringLiteral("-l"), QStringLiteral("2"), pdf});
+        QVERIFY2(QRegularExpression(QStringLiteral("Page\\s+1 size:\\s+612 x 792 pts")).match(info).hasMatch(), qPrintable(info));
+        QVERIFY2(QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+684 x 297 pts")).match(info).hasMatch(), qPrintable(info));
         QVERIFY(!writePdf(Document(), out.filePath(QStringLiteral("empty.pdf"))).isEmpty());
         QVERIFY(!QFile::exists(out.filePath(QStringLiteral("empty.pdf"))));
     }

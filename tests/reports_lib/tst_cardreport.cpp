@@ -184,8 +184,7 @@ private slots:
 
     void printsToPdf()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils (pdftotext) are not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         CardReportDb f(cardFiveHouseholds);
         auto report = f.report(f.filter());
         QVERIFY2(report->run(), qPrintable(report->errorText()));

@@ -125,11 +125,6 @@ QStringList directoryReportsLines(const QString &text)
     return lines;
 }
 
-bool directoryReportsHavePdfTools()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
-
 } // namespace
 
 class DirectoryReportsTest : public QObject
@@ -155,8 +150,7 @@ private slots:
 
     void familyDirectory()
     {
-        if (!directoryReportsHavePdfTools())
-            QSKIP("poppler-utils (pdftotext) is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         DirectoryReportsDb t;
         // Three family names under one "D", whatever their first letter's case.
         const qint32 davis = t.household(QStringLiteral("The Davis Family"), QStringLiteral("Friends"), QStringLiteral("555-0100"));
@@ -331,8 +325,7 @@ private slots:
     }
     void guestListParties()
     {
-        if (!directoryReportsHavePdfTools())
-            QSKIP("poppler-utils (pdftotext) is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         QFETCH(QString, sqlWhere);
         QFETCH(QString, orderBy);
         DirectoryReportsDb t;
@@ -379,8 +372,7 @@ private slots:
     }
     void guestListInTheLocalesDigits()
     {
-        if (!directoryReportsHavePdfTools())
-            QSKIP("poppler-utils (pdftotext) is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         QFETCH(QString, locale);
         const DefaultLocale inLocale(locale);
         DirectoryReportsDb t;
@@ -409,8 +401,7 @@ private slots:
     }
     void guestListNotes()
     {
-        if (!directoryReportsHavePdfTools())
-            QSKIP("poppler-utils (pdftotext) is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         QFETCH(QString, name);
         QFETCH(bool, shown);
         DirectoryReportsDb t;
@@ -496,8 +487,7 @@ private slots:
 
     void guestListLongParty()
     {
-        if (!directoryReportsHavePdfTools())
-            QSKIP("poppler-utils (pdftotext) is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         DirectoryReportsDb t;
         const qint32 party = t.party(QStringLiteral("Big Party"), QStringLiteral("The Adlers"), QDate(2027, 5, 1));
         for (int i = 1; i <= 40; ++i)

@@ -301,8 +301,7 @@ private slots:
     {
         QFETCH(int, list);
         QFETCH(QStringList, patterns);
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils (pdftotext) are not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         EventListsDb f;
         for (int i = 1; i <= 70; ++i)
             f.c.execute(QStringLiteral("INSERT INTO Journal (PartyID, EntryDate, Subject, Entry) VALUES (?, ?, 'Call', ?)"),

@@ -464,8 +464,7 @@ private slots:
     void figuresPrintWholeAndApart_data() { locales_data(); }
     void figuresPrintWholeAndApart()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils (pdftotext) is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         QTemporaryDir out;
         // The reports' pages are read back from one PDF of them all.
         ReportDoc::Document pages;
@@ -496,8 +495,7 @@ private slots:
     }
     void pagesWriteTheLocalesFigures()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils (pdftotext) is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         const QLocale locale;
         const int decimals = Money::minorUnitDecimals(locale);
         QTemporaryDir out;
@@ -717,8 +715,7 @@ private slots:
     }
     void sheetFormatsNameTheLocalesDigits()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
+        KELVORA_NEEDS_TOOL("unzip");
         QFETCH(QString, prefix);
         QTemporaryDir out;
         QStringList faults;
@@ -756,8 +753,7 @@ private slots:
     }
     void sheetRowIsAPrintedLine()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
+        KELVORA_NEEDS_TOOL("unzip");
         // a price with a third decimal beside its quantity, as a family's cake was
         Connection &c = m_connection->DBConnection();
         const qint32 cakes = addCategory(c, 10, QStringLiteral("Cake Table"), false);
@@ -810,8 +806,7 @@ private slots:
     }
     void spreadsheetAmountsReadBackAsShown()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
+        KELVORA_NEEDS_TOOL("unzip");
         QFETCH(QList<qint64>, stored);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // not the data tag's
         AmountsReport report(stored);

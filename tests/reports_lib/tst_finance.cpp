@@ -164,11 +164,6 @@ Money fieldMoney(Engine::Report &report, const char *name)
     return Money::fromTenThousandths(report.control<Engine::Field>(QString::fromLatin1(name))->value().toLongLong());
 }
 
-bool hasPdfTools()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
-
 // The pdftotext line that holds all the texts, in that order, apart only by blanks.
 bool pdfHasLine(const QString &text, const QStringList &parts)
 {
@@ -770,8 +765,7 @@ private slots:
         };
         QVERIFY2(run.run(), qPrintable(run.object->errorText()));
         QCOMPARE(lines, 12);
-        if (!hasPdfTools())
-            QSKIP("poppler-utils (pdftotext) is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         const QString text = pdfText(run.document());
         QVERIFY2(pdfHasLine(text, {QStringLiteral("Totals:"), currency(budgetShown), currency(actualShown),
                                    currency(actualShown - budgetShown)}),
@@ -913,8 +907,7 @@ private slots:
     }
     void allocationsAddUpToTheBudget()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
+        KELVORA_NEEDS_TOOL("unzip");
         QFETCH(QString, locale);
         QFETCH(QList<double>, shares);
         const DefaultLocale language(locale);
@@ -1116,8 +1109,7 @@ private slots:
         QTemporaryDir out;
         const QString xlsx = out.filePath(QStringLiteral("items.xlsx"));
         QCOMPARE(ReportExport::writeXlsx(run.document(), xlsx), QString());
-        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
+        KELVORA_NEEDS_TOOL("unzip");
         auto part = [&](const char *name) {
             QProcess unzip;
             unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QString::fromLatin1(name)});

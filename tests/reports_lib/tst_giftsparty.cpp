@@ -281,8 +281,7 @@ private slots:
     // party's time a time of day in the user's form.
     void spreadsheetOfSeveralPages()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
+        KELVORA_NEEDS_TOOL("unzip");
         GiftsDb f(false);
         const qint64 arndt = f.household(f.first, QStringLiteral("Arndt"), QStringLiteral("Bowl"), QVariant());
         f.c.execute(QStringLiteral("UPDATE PartyDetails SET FormalLabel = ? WHERE PartyGroupID = ?"),
@@ -326,8 +325,7 @@ private slots:
     }
     void partyTimeAsTheScreensShowIt()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
+        KELVORA_NEEDS_TOOL("unzip");
         QFETCH(QString, locale);
         const DefaultLocale language(locale);
         const LocalePatterns &before = LocalePatterns::current();
@@ -375,8 +373,7 @@ private slots:
 
     void giftsPrintToPdf()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils (pdftotext) are not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         GiftsDb f(false);
         auto report = f.report();
         QVERIFY2(report->run(), qPrintable(report->errorText()));

@@ -372,8 +372,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils (pdftotext) is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         m_patterns = std::make_unique<FixedLocalePatterns>(QStringList{QStringLiteral("dd/MM/yyyy")},
                                                            QStringList{QStringLiteral("HH:mm:ss")});
@@ -551,8 +550,7 @@ private slots:
         QTemporaryDir out;
         const QString xlsx = out.filePath(QStringLiteral("rsvp.xlsx"));
         QCOMPARE(ReportExport::writeXlsx(report->document(), xlsx), QString());
-        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
+        KELVORA_NEEDS_TOOL("unzip");
         QProcess unzip;
         unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
         unzip.waitForFinished(60000);

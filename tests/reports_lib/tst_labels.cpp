@@ -291,11 +291,6 @@ std::optional<ReportDoc::TextItem> findText(const ReportDoc::Document &doc, cons
 
 using Word = PdfWord;
 
-bool havePoppler()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
-
 // ---- stationery on card sheets -------------------------------------------------------------------
 
 // Types pattern at the cursor with each known placeholder a merge field.
@@ -866,8 +861,7 @@ private slots:
 
     void stationeryNamesLieInsideTheirCardsInPdf()
     {
-        if (!havePoppler())
-            QSKIP("poppler-utils (pdftotext) is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         StationeryDb m;
         const QString text = stationeryText(QStringLiteral("Card <Guest's Name Here>"));
         const qint32 id = m.document(text);
@@ -983,8 +977,7 @@ private slots:
 
     void everyPrintedAddressLiesInsideItsLabel()
     {
-        if (!havePoppler())
-            QSKIP("poppler-utils (pdftotext) is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         MailingDb m;
         const qint32 setup = m.labelSetup();
         for (int i = 1; i <= 30; ++i)
@@ -1388,8 +1381,7 @@ private slots:
 
     void hebrewAddressPrintsRightToLeft()
     {
-        if (!havePoppler())
-            QSKIP("poppler-utils (pdftotext) is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         MailingDb m;
         EnvelopePrinters printers;
         const qint32 setup = m.envelopeSetup();
@@ -1461,8 +1453,7 @@ private slots:
     }
     void namesPrintInEveryScript()
     {
-        if (!havePoppler())
-            QSKIP("poppler-utils (pdffonts) is not installed");
+        KELVORA_NEEDS_TOOL("pdffonts");
         QFETCH(QString, name);
         StationeryDb m;
         EnvelopePrinters printers;

@@ -170,8 +170,7 @@ private slots:
     }
     void numberFormatsPrintAsTheLocaleWrites()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils (pdftotext) are not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         QFETCH(QString, locale);
         QFETCH(QString, format);
         QFETCH(double, value);
@@ -192,9 +191,8 @@ private slots:
 
     void fixtureReportToPdfAndBack()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-            QSKIP("poppler-utils (pdftotext, pdftoppm) are not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
+        KELVORA_NEEDS_TOOL("pdftoppm");
         TestDatabase db;
         CDBConnection connection;
         Connection &c = connection.DBConnection();

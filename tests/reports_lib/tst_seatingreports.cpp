@@ -319,8 +319,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QStringList, patterns);
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils (pdftotext) are not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         SeatingReportsDb f;
         f.seatingPlan();
         auto report = f.report(name, f.springOnly());

@@ -109,8 +109,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils (pdftotext) is not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         m_patterns = std::make_unique<FixedLocalePatterns>(QStringList{QStringLiteral("d/M/yyyy")},
                                                            QStringList{QStringLiteral("h:mm:ss tt")});

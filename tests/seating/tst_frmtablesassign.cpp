@@ -262,9 +262,7 @@ private slots:
         QCOMPARE(screen.grid()->currentIndex().row(), 2);
 
         screen.grid()->setFocus();
-        QApplication::processEvents();
-        if (!screen.grid()->hasFocus())
-            QSKIP("The platform gives no keyboard focus");
+        QTRY_VERIFY(screen.grid()->hasFocus());
         QTest::keyClick(screen.grid(), Qt::Key_Up);
         QCOMPARE(screen.grid()->currentIndex().row(), 1);
         QCOMPARE(seated->currentItem(), screen.treeItem(1, QStringLiteral("TBL01")));

@@ -606,8 +606,7 @@ private slots:
     }
     void printing()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils are not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         QFETCH(int, copies);
         QFETCH(int, from);
         QFETCH(int, to);
@@ -1068,8 +1067,7 @@ private slots:
 
     void previewPrints()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils are not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         QFETCH(QString, folder);
         QFETCH(QStringList, printed);
         QFETCH(QString, message);
@@ -1106,8 +1104,7 @@ private slots:
     // each page with its own household's name, in the names' order.
     void previewAndPrintEveryCopyOfALongMerge()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils are not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         constexpr int households = 2500;
         DesignerFixture f;
         const qint32 id = f.addDocument();
@@ -1146,8 +1143,7 @@ private slots:
     // stored, each with its own paragraph.
     void indentsShowAndPrintAsStored()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils are not installed");
+        KELVORA_NEEDS_TOOL("pdftotext");
         DesignerFixture f;
         // A4 with margins of 0.75 in; a list indented 0.5 in hanging 0.2 in; a paragraph narrowed by 2 in.
         const QString rtf = QStringLiteral(
@@ -1219,8 +1215,7 @@ private slots:
     // A floating picture is on every merged copy, in the preview and in the PDF.
     void everyMergedCopyCarriesTheFloatingPicture()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
-            QSKIP("poppler-utils are not installed");
+        KELVORA_NEEDS_TOOL("pdfimages");
         DesignerFixture f;
         const qint32 id = f.addDocument();
         previewRecipients(f, id, {{QStringLiteral("Levi"), QStringLiteral("Ann Levi"), true},

@@ -6,6 +6,7 @@
 #include "support/drawnpage.h"
 #include "support/keytarget.h"
 #include "support/scriptedprompts.h"
+#include "support/testsupport.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -284,7 +285,7 @@ private slots:
             }
         }
         if (family.isEmpty())
-            QSKIP("no known font is installed");
+            KELVORA_MISSING("no known font is installed");
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         RichTextControl *control = new RichTextControl;

@@ -27,6 +27,11 @@ QString testDatabaseTemplate()
 
 } // namespace
 
+bool missingMayBeSkipped()
+{
+    return qEnvironmentVariable("KELVORA_ALLOW_MISSING") == QLatin1String("1");
+}
+
 bool transactionOpenOn(const Connection &c)
 {
     sqlite3 *handle = c.nativeHandle();

@@ -3,12 +3,37 @@
 #include "platform/clock.h"
 
 #include <QLocale>
+#include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
 
 class Connection;
+
+// Whether a check may be skipped for a tool, server, bus, font or locale the machine lacks: only in
+// a developer's own run that asks for it (KELVORA_ALLOW_MISSING=1). The test command installs every
+// one of them, so there a missing one fails the test, naming what is missing: a green run has run
+// every check.
+bool missingMayBeSkipped();
+
+// Ends the test function for what the machine lacks (what names it, a QString or a text): skipped
+// where missingMayBeSkipped(), else failed.
+#define KELVORA_MISSING(what)                                                                          \
+    do {                                                                                               \
+        const QByteArray missingText_ = QString(what).toLocal8Bit();                                  \
+        if (missingMayBeSkipped())                                                                     \
+            QSKIP(missingText_.constData());                                                           \
+        QFAIL((missingText_ + " (a run without it may skip this check with KELVORA_ALLOW_MISSING=1)").constData()); \
+    } while (false)
+
+// Ends the test function unless the command-line tool (a literal: "pdftotext", "unzip") is on the
+// path, as KELVORA_MISSING does.
+#define KELVORA_NEEDS_TOOL(tool)                                                                       \
+    do {                                                                                               \
+        if (QStandardPaths::findExecutable(QStringLiteral(tool)).isEmpty())                            \
+            KELVORA_MISSING(QStringLiteral(tool " is not installed"));                                 \
+    } while (false)
 
 // Whether a transaction is open on the connection's database session, begun by any of its handles.
 bool transactionOpenOn(const Connection &c);

@@ -5,8 +5,9 @@
 #
 #   under-atspi.sh [under-x.sh options] program [arguments...]
 #
-# Exits 77, which CTest counts as a skip, when the D-Bus session or the accessibility bus (packages
-# dbus and at-spi2-core) is not installed.
+# Fails, naming it, when the D-Bus session or the accessibility bus (packages dbus and at-spi2-core)
+# is not installed; exits 77, which CTest counts as a skip, instead only in a developer's run that
+# allows it (KELVORA_ALLOW_MISSING=1).
 set -u
 
 launcher=
@@ -14,8 +15,12 @@ for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-b
   [ -x "$candidate" ] && launcher=$candidate && break
 done
 if ! command -v dbus-run-session > /dev/null 2>&1 || [ -z "$launcher" ]; then
-  echo "dbus-run-session or at-spi-bus-launcher is not installed: the test through the accessibility bus is skipped" >&2
-  exit 77
+  if [ "${KELVORA_ALLOW_MISSING:-}" = 1 ]; then
+    echo "dbus-run-session or at-spi-bus-launcher is not installed: the test through the accessibility bus is skipped" >&2
+    exit 77
+  fi
+  echo "dbus-run-session or at-spi-bus-launcher is not installed: the test through the accessibility bus cannot run (KELVORA_ALLOW_MISSING=1 skips it)" >&2
+  exit 1
 fi
 if [ "${KELVORA_IN_ATSPI_SESSION:-}" != 1 ]; then
   # A folder of its own for the bus's socket: test programs running at the same time each have

@@ -5,8 +5,9 @@
 #   under-x.sh [--screen WIDTHxHEIGHT] [--panel HEIGHT] program [arguments...]
 #
 # The screen is 1280 by 720 pixels unless told; a panel keeps the given height at the screen's foot
-# from the windows, as a task bar does. Exits 77, which CTest counts as a skip, when the X server
-# (package xvfb) or the window manager (package openbox) is not installed.
+# from the windows, as a task bar does. Fails, naming it, when the X server (package xvfb) or the
+# window manager (package openbox) is not installed; exits 77, which CTest counts as a skip, instead
+# only in a developer's run that allows it (KELVORA_ALLOW_MISSING=1).
 set -u
 
 screen=1280x720
@@ -20,8 +21,12 @@ while [ $# -gt 0 ]; do
 done
 for tool in Xvfb openbox; do
   if ! command -v "$tool" > /dev/null 2>&1; then
-    echo "$tool is not installed: the test on a real window system is skipped" >&2
-    exit 77
+    if [ "${KELVORA_ALLOW_MISSING:-}" = 1 ]; then
+      echo "$tool is not installed: the test on a real window system is skipped" >&2
+      exit 77
+    fi
+    echo "$tool is not installed: the test on a real window system cannot run (KELVORA_ALLOW_MISSING=1 skips it)" >&2
+    exit 1
   fi
 done
 

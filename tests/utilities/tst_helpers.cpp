@@ -1,8 +1,8 @@
 #include "utilitiesfixture.h"
 
-#include "app/model/currentcontext.h"
 #include "app/frmoptions.h"
 #include "app/frmtip.h"
+#include "app/model/currentcontext.h"
 #include "app/module1_lists.h"
 #include "app/module1_pictures.h"
 #include "app/module1_web.h"
@@ -12,6 +12,7 @@
 #include "platform/shell.h"
 #include "support/fulldisk.h"
 #include "support/scriptedprompts.h"
+#include "support/testsupport.h"
 #include "widgets/gridcolumns.h"
 #include "widgets/textlimits.h"
 
@@ -629,7 +630,7 @@ void HelpersTest::eventPicker()
 void HelpersTest::pictureRoundTrip()
 {
     if (!QImageWriter::supportedImageFormats().contains("jpg"))
-        QSKIP("no JPEG image plugin");
+        KELVORA_MISSING("no JPEG image plugin");
     UtilitiesFixture f;
     const QByteArray jpeg = jpegBytes();
     const QString file = f.path(QStringLiteral("card.jpg"));
