@@ -32,6 +32,7 @@
 #include "widgets/readerroles.h"
 #include "widgets/toldonce.h"
 #include "widgets/notices.h"
+#include "widgets/qtprivatenames.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -545,9 +546,10 @@ void frmOverview::showCalendarEraYear()
 {
     // Qt 6.4's month view writes its year as a Gregorian one (QCalendar has no Buddhist era): where
     // the locale counts its years in another era, the year button shows the era's year, and its
-    // Gregorian year box, which would show and take the other count, is not offered.
+    // Gregorian year box, which would show and take the other count, is not offered. Can go when
+    // QCalendar offers the Buddhist calendar (a test of the platform's tells), given to the view.
     const int era = DateText::eraYears(mvwCalendar->locale());
-    auto *year = mvwCalendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
+    QToolButton *year = QtPrivateNames::calendarYearButton(*mvwCalendar);
     if (era == 0 || !year)
         return;
     year->disconnect(mvwCalendar);

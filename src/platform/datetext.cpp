@@ -335,6 +335,8 @@ QTime parseTime(const QString &text, const QString &pattern)
         QTime time = QTime::fromString(digits, plain);
         // Qt 6.4's own parser reads past its text on some locales' AM/PM sections (ee_GH
         // "ŊDI ga 11:00" in "AP 'ga' h:mm"); the markers are read as AM and PM above and below.
+        // Can go when QLocale reads back the times it writes in ee_GH's own short format
+        // (tests/utilities, tst_qtworkarounds, tells).
         if (!time.isValid() && !timeTextHasMarker(candidate))
             time = QLocale().toTime(t, candidate);
         if (!time.isValid())

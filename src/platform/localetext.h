@@ -51,7 +51,8 @@ DigitGrouping digitGrouping(const QLocale &locale);
 // ("9.999.999,99 €"): where the locale leaves a four-digit number ungrouped (es_ES's 1234), Qt 6.4
 // keeps four digits ungrouped at the left of every larger number too. The first number of the
 // text is regrouped; a text without a group separator stays as it is. For texts Qt writes with
-// more than the number (a currency); a number alone is written by the two below.
+// more than the number (a currency); a number alone is written by the two below. Can go when Qt
+// writes es_ES's 1234567.5 as "1.234.567,50" (tests/utilities, tst_qtworkarounds, tells).
 QString grouped(const QString &written, const QLocale &locale = QLocale());
 
 // A number with the locale's digits and group separators, grouped by its rules: the one way a

@@ -45,6 +45,11 @@ QString storePath()
 // The store's file is in the INI form of Qt's settings: "[Section]" lines, then "key=value" lines,
 // names escaped as "%20" and the like, values escaped with backslashes and quoted where needed.
 // Values are kept as the file writes them, so a save leaves every entry it does not change as it was.
+// The program reads and writes the form itself rather than through QSettings because Qt 6.4's
+// QSettings::sync, on a disk that fills up while it writes, renames the short file over the store and
+// reports no error (status() stays NoError): a family's settings would be lost without a word. It can
+// go when QSettings, on a full disk, keeps the old store and reports QSettings::AccessError; the
+// full-disk tests of the settings (tests/app, tst_settings) then hold for QSettings as well.
 struct StoreEntry
 {
     QString key;

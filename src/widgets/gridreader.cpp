@@ -1,5 +1,7 @@
 #include "widgets/gridreader.h"
 
+#include "widgets/qtprivatenames.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusEvent>
@@ -653,16 +655,14 @@ int GridCellReader::rowIndex() const
 }
 
 // The grids the program reads its own way: its tables, flat lists and trees, not the lists inside a
-// combo box's popup, which the toolkit reads as part of the box. Qt 6.4 names no public type for the
-// popup: its frame is the private class QComboBoxPrivateContainer, known by its class name alone.
-// Needed as long as the program reads grids its own way; under a Qt that renames the class the
-// popup's list would be read as one of the program's grids instead of as part of the box.
+// combo box's popup, which the toolkit reads as part of the box (under a Qt that renames the popup's
+// private class the list would be read as one of the program's grids).
 QAbstractItemView *readableGrid(QObject *object)
 {
     auto *view = qobject_cast<QAbstractItemView *>(object);
     if (!view || !(qobject_cast<QTableView *>(view) || qobject_cast<QListView *>(view) || qobject_cast<QTreeView *>(view)))
         return nullptr;
-    if (view->parent() && qstrcmp(view->parent()->metaObject()->className(), "QComboBoxPrivateContainer") == 0)
+    if (QtPrivateNames::isComboBoxPopup(view->parent()))
         return nullptr;
     return view;
 }

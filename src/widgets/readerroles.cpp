@@ -1,5 +1,6 @@
 #include "widgets/readerroles.h"
 
+#include "widgets/qtprivatenames.h"
 #include "widgets/readernames.h"
 
 #include <QAbstractButton>
@@ -33,12 +34,10 @@ constexpr const char *pageHeadingsProperty = "readerPageHeadings";
 constexpr const char *shownTextProperty = "readerShownText";
 constexpr const char *shownTextCaretProperty = "readerShownTextCaret";
 
-// The headings of a tool box's pages, in the order of the pages. Qt 6.4's QToolBox offers no access
-// to them: they are its direct children of the private object name "qt_toolbox_toolboxbutton".
-// Can go when QToolBox gives its page headings (or tells the open page to a reader itself).
+// The headings of a tool box's pages, in the order of the pages.
 QList<QAbstractButton *> pageHeadings(const QToolBox &pages)
 {
-    return pages.findChildren<QAbstractButton *>(QStringLiteral("qt_toolbox_toolboxbutton"), Qt::FindDirectChildrenOnly);
+    return QtPrivateNames::toolBoxPageHeadings(pages);
 }
 
 // The tool box whose page the button heads, where the program has its headings told open or closed.

@@ -8,6 +8,7 @@
 QObject *createBackupRestoreTest();
 QObject *createHelpersTest();
 QObject *createKillPointsTest();
+QObject *createQtWorkaroundsTest();
 
 int main(int argc, char **argv)
 {
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     tests.emplace_back(createBackupRestoreTest());
     tests.emplace_back(createHelpersTest());
     tests.emplace_back(createKillPointsTest());
+    tests.emplace_back(createQtWorkaroundsTest());
     const int failures = runNamedTests(tests, argc, argv);
     return failures == 0 ? 0 : 1;
 }
