@@ -37,6 +37,20 @@ foreach(part IN LISTS KELVORA_PARTS)
   endforeach()
 endforeach()
 
+# Every file of the sources belongs to a part, whatever its name or folder: a source the table does
+# not name (a ".inc" beside a screen, a header in a folder of its own) would escape every rule here.
+# Only the program's start (main.cpp, checked as a screen below) and the files that are no source,
+# the schema's SQL, the help pages and the build's own, stand outside the parts.
+file(GLOB_RECURSE every_file RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+foreach(file IN LISTS every_file)
+  if(NOT DEFINED owner_of_${file} AND NOT file STREQUAL "main.cpp"
+     AND NOT file MATCHES "(^|/)CMakeLists\\.txt$|\\.(sql|md|html|cmake|in)$")
+    string(CONCAT fault "src/${file}: error: belongs to no part of the table of layers (src/layers.cmake): every source "
+                        "file is a .cpp or .h file of a part's folder")
+    list(APPEND faults "${fault}")
+  endif()
+endforeach()
+
 # The line of a file on which text first stands.
 function(line_of file text out)
   file(READ ${SOURCE_DIR}/${file} content)
@@ -111,33 +125,39 @@ endforeach()
 
 # A screen holds no SQL: every statement is a store function of its subsystem's model (a model
 # folder, or a model part below the screens), where it is tested without a window. A statement is
-# told by a text literal, plain or raw, that begins with one, its words in capitals or in small
-# letters, apart by any white space or written line break (a caption in sentence case, "Select All",
-# is none; a select in small letters is one when a from follows it in the literal). The program's
-# start (main.cpp) is held to the same rule.
+# told by a text literal, plain or raw, that begins with one, in any case; a leading bracket or
+# comment inside the literal does not hide it. A caption in words ("Select a household from the
+# list") is none: a select is one where a column list (a star, a function, or a name followed by a
+# comma or the from) follows it, a delete one where its table and nothing but a condition follows
+# the from. The statements of one word or two (BEGIN, VACUUM, RELEASE x) are told in capitals only,
+# as a caption in words may be any of those words. The program's start (main.cpp) is held to the
+# same rule.
 # The patterns are matched on the file's text with each written line break ("\n") and raw string
-# opening (R"x() made plain, runs of blanks made one and a bracketed name ([Guest Names]) made one
-# word; lines are kept, so a statement's line is its line in the file.
+# opening (R"x() made plain, a literal broken by a backslash at a line's end or written as pieces
+# side by side made one, a leading SQL line comment dropped, runs of blanks made one and a bracketed
+# name ([Guest Names]) made one word; lines are kept, so a statement's line is its line in the file.
+set(sql_lead "\"([ \n(]|/\\*([^*\"]|\\*[^/\"])*\\*/)*")
+set(sql_name "[a-z_0-9%.]+")
+set(sql_in_any_case
+  "${sql_lead}select[ \n]+(distinct[ \n]+|all[ \n]+)?(\\*|[a-z_]+\\(|[a-z_0-9.]+[ \n]*(,|[ \n]from[ \n])|[a-z_0-9.]+[ \n]+as[ \n]+[a-z_0-9]+[ \n]*(,|[ \n]from[ \n]))"
+  "${sql_lead}select\\*"
+  "${sql_lead}insert[ \n]+(or[ \n]+[a-z]+[ \n]+)?into[ \n\"(]"
+  "${sql_lead}update[ \n]+(or[ \n]+[a-z]+[ \n]+)?${sql_name}[ \n]+set[ \n\"]"
+  "${sql_lead}delete[ \n]+from([ \n]+${sql_name})?[ \n]*(\"|[ \n]where[ \n])"
+  "${sql_lead}replace[ \n]+into[ \n\"(]"
+  "${sql_lead}with[ \n]+(recursive[ \n]+)?[a-z_0-9]+[ \n]*(\\([^\"]*\\)[ \n]*)?as[ \n]*\\("
+  "${sql_lead}pragma[ \n]+[a-z_.]+[ \n]*(=|\\(|\")"
+  "${sql_lead}(create|drop)[ \n]+(temp[ \n]+|temporary[ \n]+|unique[ \n]+|virtual[ \n]+)?(table|index|trigger|view)[ \n\"]"
+  "${sql_lead}alter[ \n]+table[ \n\"]"
+  "${sql_lead}attach[ \n]+(database[ \n]+)?[^\"]*[ \n]as[ \n]"
+  "${sql_lead}explain[ \n]+(query[ \n]+plan[ \n]+)?(select|insert|update|delete|replace|with)[ \n*]")
+set(sql_name_in_capitals "[A-Za-z_0-9%.]+")
 set(sql_in_capitals
-  "\"[ \n]*SELECT[ \n*\"(]"
-  "\"[ \n]*INSERT[ \n]+(OR[ \n]+[A-Za-z]+[ \n]+)?INTO[ \n\"(]"
-  "\"[ \n]*UPDATE[ \n]+[A-Za-z_0-9%.]+[ \n]+SET[ \n\"]"
-  "\"[ \n]*DELETE[ \n]+FROM[ \n\"]"
-  "\"[ \n]*REPLACE[ \n]+INTO[ \n\"(]"
-  "\"[ \n]*WITH[ \n]+(RECURSIVE[ \n]+)?[A-Za-z_0-9]+[ \n]+AS[ \n\"(]"
-  "\"[ \n]*PRAGMA[ \n\"]"
-  "\"[ \n]*(CREATE|DROP)[ \n]+(TEMP[ \n]+|TEMPORARY[ \n]+)?(TABLE|INDEX|TRIGGER|VIEW)[ \n\"]"
-  "\"[ \n]*ALTER[ \n]+TABLE[ \n\"]")
-set(sql_in_small_letters
-  "\"[ \n]*select[ \n*(]([^\"]*[^A-Za-z0-9_\"])?from[ \n*\"(]"
-  "\"[ \n]*insert[ \n]+(or[ \n]+[a-z]+[ \n]+)?into[ \n\"(]"
-  "\"[ \n]*update[ \n]+[A-Za-z_0-9%.]+[ \n]+set[ \n\"]"
-  "\"[ \n]*delete[ \n]+from[ \n\"]"
-  "\"[ \n]*replace[ \n]+into[ \n\"(]"
-  "\"[ \n]*with[ \n]+(recursive[ \n]+)?[A-Za-z_0-9]+[ \n]+as[ \n\"(]"
-  "\"[ \n]*pragma[ \n\"]"
-  "\"[ \n]*(create|drop)[ \n]+(temp[ \n]+|temporary[ \n]+)?(table|index|trigger|view)[ \n\"]"
-  "\"[ \n]*alter[ \n]+table[ \n\"]")
+  "${sql_lead}(BEGIN|COMMIT|END|ROLLBACK)([ \n]+(DEFERRED|IMMEDIATE|EXCLUSIVE))?([ \n]+TRANSACTION)?([ \n]+TO[ \n]+(SAVEPOINT[ \n]+)?${sql_name_in_capitals})?[ \n]*\""
+  "${sql_lead}(SAVEPOINT|RELEASE([ \n]+SAVEPOINT)?)[ \n]+${sql_name_in_capitals}[ \n]*\""
+  "${sql_lead}DETACH[ \n]+(DATABASE[ \n]+)?${sql_name_in_capitals}[ \n]*\""
+  "${sql_lead}VACUUM([ \n]+${sql_name_in_capitals})?([ \n]+INTO[ \n][^\"]*)?[ \n]*\""
+  "${sql_lead}(REINDEX|ANALYZE)([ \n]+${sql_name_in_capitals})?[ \n]*\"")
 
 # The line of the text on which the first match of any of the patterns begins, or 0.
 function(first_match_line content patterns out)
@@ -164,13 +184,32 @@ endfunction()
 # The line of the file's first statement, or 0.
 function(first_sql_statement_line file out)
   file(READ ${SOURCE_DIR}/${file} content)
+  # a literal's pieces side by side joined, and its lines broken by a backslash or written as pieces on
+  # lines of their own joined by a blank: their line breaks stay
+  string(REGEX REPLACE "\\\\\n" "\n" content "${content}")
+  string(REGEX REPLACE "\"[ \t\r]*\"" "" content "${content}")
+  string(REGEX REPLACE "\"[ \t\r]*(\n[ \t\r\n]*)\"" "\\1" content "${content}")
+  # an SQL line comment at a literal's start, up to its written line break
+  string(REGEX REPLACE "\"([ \t(]*)--[^\"\n]*\\\\n" "\"\\1" content "${content}")
   string(REGEX REPLACE "\\\\[nrt]" " " content "${content}")
   string(REGEX REPLACE "R\"[^(\" \t\n]*\\(" "\"" content "${content}")
   string(REGEX REPLACE "[ \t\r]+" " " content "${content}")
   string(REGEX REPLACE "\\[[^]\"\n]*\\]" "Name" content "${content}")
-  first_match_line("${content}" "${sql_in_capitals};${sql_in_small_letters}" line)
+  first_match_line("${content}" "${sql_in_capitals}" in_capitals)
+  string(TOLOWER "${content}" content)
+  first_match_line("${content}" "${sql_in_any_case}" line)
+  if(in_capitals GREATER 0 AND (line EQUAL 0 OR in_capitals LESS line))
+    set(line ${in_capitals})
+  endif()
   set(${out} ${line} PARENT_SCOPE)
 endfunction()
+
+# Nor does a screen write a statement as a macro's argument turned into text (#x, QT_STRINGIFY),
+# which no literal shows.
+set(sql_stringized
+  "#[ \t]*define[ \t]+[A-Za-z_0-9]+\\([^)\n]*\\)[^\n]*[^#\n]#[ \t]*[A-Za-z_]"
+  "#[ \t]*define[ \t]+[A-Za-z_0-9]+\\([^)\n]*\\)[ \t]*#[ \t]*[A-Za-z_]"
+  "QT_STRINGIFY[0-9]*[ \t\n]*\\(")
 
 # Nor does a screen run a statement itself: a call of query, execute or scalar with arguments (the
 # members of a connection that run statement text), or a name of those members of the connection
@@ -184,6 +223,21 @@ set(connection_runs
 function(first_connection_run_line file out)
   file(READ ${SOURCE_DIR}/${file} content)
   first_match_line("${content}" "${connection_runs}" line)
+  set(${out} ${line} PARENT_SCOPE)
+endfunction()
+
+# Nor does a screen reach the engine beneath the connection: the native handle, SQLite's own calls
+# and header, or the statement types a store prepares and binds (platform/preparedstatement.h,
+# statementcache.h, insertbatch.h).
+set(engine_reached
+  "nativeHandle[ \t\r\n]*\\("
+  "sqlite3_[a-z_0-9]+[ \t\r\n]*\\("
+  "#[ \t]*include[ \t]*[<\"][^>\"\n]*(sqlite3|preparedstatement|statementcache|insertbatch)\\.h[>\"]")
+
+# The line of the first of the patterns in the file, or 0.
+function(first_pattern_line file patterns out)
+  file(READ ${SOURCE_DIR}/${file} content)
+  first_match_line("${content}" "${patterns}" line)
   set(${out} ${line} PARENT_SCOPE)
 endfunction()
 
@@ -210,6 +264,19 @@ foreach(entry IN LISTS sql_checked)
   if(line GREATER 0)
     string(CONCAT fault "src/${file}:${line}: error: a screen runs a statement on a connection in layer ${part} (a store "
                         "function of the subsystem's model runs it, or gives the screen a query object to read through)")
+    list(APPEND faults "${fault}")
+  endif()
+  first_pattern_line(${file} "${sql_stringized}" line)
+  if(line GREATER 0)
+    string(CONCAT fault "src/${file}:${line}: error: a screen turns a macro's argument into text in layer ${part} (a "
+                        "statement written so is no literal: statements are store functions of the subsystem's model)")
+    list(APPEND faults "${fault}")
+  endif()
+  first_pattern_line(${file} "${engine_reached}" line)
+  if(line GREATER 0)
+    string(CONCAT fault "src/${file}:${line}: error: a screen reaches the database engine beneath the connection in layer "
+                        "${part} (its native handle, SQLite's calls or a statement type: a store of the subsystem's model "
+                        "does that)")
     list(APPEND faults "${fault}")
   endif()
 endforeach()

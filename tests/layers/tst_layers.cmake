@@ -2,8 +2,13 @@ cmake_minimum_required(VERSION 3.24)
 
 # Each case puts one include into a file of a copy of the sources (as its second line) or one change
 # into the table of layers, and runs the include check: it must pass, or fail naming the file, the line
-# and the rule.
-#   cmake -DSOURCE_DIR=<src> -DWIDGET_HEADERS=<file> -DWORK_DIR=<dir> -P tst_layers.cmake
+# and the rule. Part P of N runs the cases P, P+N, P+2N... (the ctest entries of the parts run side by
+# side, each on a copy of its own).
+#   cmake -DSOURCE_DIR=<src> -DWIDGET_HEADERS=<file> -DWORK_DIR=<dir> [-DPART=<p> -DPARTS=<n>] -P tst_layers.cmake
+if(NOT PARTS)
+  set(PART 1)
+  set(PARTS 1)
+endif()
 
 # file | line put in | what the check says ("" when it passes)
 set(cases
@@ -52,6 +57,26 @@ set(cases
   "main.cpp|auto q = QStringLiteral(\"PRAGMA quick_check\")|src/main.cpp:2: error: a screen holds an SQL statement in layer program"
   "contacts/frmguests.cpp|auto caption = QStringLiteral(\"Select a household from the list\")|"
   "contacts/frmguests.cpp|auto caption = QStringLiteral(\"select one\")|"
+  "home/frmoverview.cpp|auto q = QStringLiteral(\"Select * From Parties\")|src/home/frmoverview.cpp:2: error: a screen holds an SQL statement in layer home"
+  "home/frmoverview.cpp|auto q = QStringLiteral(\"Select Notes \"\n        \"From Tasks\")|src/home/frmoverview.cpp:2: error: a screen holds an SQL statement in layer home"
+  "home/frmoverview.cpp|auto q = QStringLiteral(\"Sel\" \"ect Notes From Tasks\")|src/home/frmoverview.cpp:2: error: a screen holds an SQL statement in layer home"
+  "home/frmoverview.cpp|auto q = QStringLiteral(\"Select Notes \\\n From Tasks\")|src/home/frmoverview.cpp:2: error: a screen holds an SQL statement in layer home"
+  "home/frmoverview.cpp|auto q = QStringLiteral(\"/* the tasks */ select Notes from Tasks\")|src/home/frmoverview.cpp:2: error: a screen holds an SQL statement in layer home"
+  "home/frmoverview.cpp|auto q = QStringLiteral(\"-- the tasks\\nselect Notes from Tasks\")|src/home/frmoverview.cpp:2: error: a screen holds an SQL statement in layer home"
+  "home/frmoverview.cpp|auto q = QStringLiteral(\"(Select Notes From Tasks) Union All (Select Notes From Tasks)\")|src/home/frmoverview.cpp:2: error: a screen holds an SQL statement in layer home"
+  "app/frmmdi.cpp|auto q = QStringLiteral(\"ATTACH DATABASE ? AS old\")|src/app/frmmdi.cpp:2: error: a screen holds an SQL statement in layer app"
+  "app/frmmdi.cpp|auto q = QStringLiteral(\"VACUUM\")|src/app/frmmdi.cpp:2: error: a screen holds an SQL statement in layer app"
+  "app/frmmdi.cpp|auto q = QStringLiteral(\"Explain Query Plan Select 1\")|src/app/frmmdi.cpp:2: error: a screen holds an SQL statement in layer app"
+  "app/frmmdi.cpp|auto q = QStringLiteral(\"BEGIN IMMEDIATE\")|src/app/frmmdi.cpp:2: error: a screen holds an SQL statement in layer app"
+  "contacts/frmguests.cpp|#define STATEMENT(text) #text|src/contacts/frmguests.cpp:2: error: a screen turns a macro's argument into text in layer contacts"
+  "contacts/frmguests.cpp|auto q = QStringLiteral(QT_STRINGIFY(SELECT * FROM GuestNames))|src/contacts/frmguests.cpp:2: error: a screen turns a macro's argument into text in layer contacts"
+  "contacts/frmguests.cpp|sqlite3_exec(m_db->DBConnection().nativeHandle(), text, nullptr, nullptr, nullptr)|src/contacts/frmguests.cpp:2: error: a screen reaches the database engine beneath the connection in layer contacts"
+  "contacts/frmguests.cpp|#include <sqlite3.h>|src/contacts/frmguests.cpp:2: error: a screen reaches the database engine beneath the connection in layer contacts"
+  "contacts/frmguests.cpp|#include \"platform/preparedstatement.h\"|src/contacts/frmguests.cpp:2: error: a screen reaches the database engine beneath the connection in layer contacts"
+  "contacts/frmguests.cpp|auto caption = QStringLiteral(\"Select all households\")|"
+  "contacts/frmguests.cpp|auto caption = QStringLiteral(\"Delete from the list?\")|"
+  "contacts/frmguests.cpp|auto caption = QStringLiteral(\"Begin\")|"
+  "contacts/model/guestsstore.cpp|sqlite3_exec(c.nativeHandle(), text, nullptr, nullptr, nullptr)|"
   "budget/model/quotestore.cpp|const char *q = \"SELECT Notes FROM BusinessPartyAssignments\"|"
   "names/households.cpp|const char *q = \"DELETE FROM GuestNames\"|"
   "budget/frmquote.cpp|const char *caption = \"Select a vendor, then Update the quote\"|"
@@ -73,7 +98,9 @@ set(added_cases
   "contacts/model/newstore.cpp|contacts/model/newstore.cpp|#include \"contacts/model/guestsstore.h\"|"
   "contacts/model/newview.cpp|contacts/model/newview.cpp|#include <QWidget>|src/contacts/model/newview.cpp:2: error: includes the widget header <QWidget> in layer contacts_model, which is model code"
   "contacts/newstore.h|contacts/model/guestsstore.cpp|#include \"contacts/newstore.h\"|src/contacts/model/guestsstore.cpp:2: error: includes \"contacts/newstore.h\" of layer contacts, which layer contacts_model does not use"
-  "contacts/newstore.h|contacts/frmguests.cpp|#include \"contacts/newstore.h\"|")
+  "contacts/newstore.h|contacts/frmguests.cpp|#include \"contacts/newstore.h\"|"
+  "contacts/guestqueries.inc|contacts/guestqueries.inc|// more|src/contacts/guestqueries.inc: error: belongs to no part"
+  "contacts/queries/guests.h|contacts/queries/guests.h|// more|src/contacts/queries/guests.h: error: belongs to no part")
 
 # The table itself: a subsystem that uses one listed after it closes a circle.
 set(table_cases
@@ -88,6 +115,15 @@ file(COPY ${SOURCE_DIR}/ DESTINATION ${copy} FILES_MATCHING PATTERN "*.cpp" PATT
 # Runs the check on the copy of the sources changed by edit_file (with the line put in as its second
 # line) or by a replacement in the table; fails the test unless the check says expected.
 function(check_case name edit_file line table_from table_to expected)
+  string(REGEX REPLACE "^case" "" number "${name}")
+  if(number MATCHES "^[0-9]+$")
+    math(EXPR mine "${number} % ${PARTS} + 1")
+    if(NOT mine EQUAL PART)
+      return()
+    endif()
+  elseif(NOT PART EQUAL 1)
+    return()
+  endif()
   if(ARGN) # a file added to the sources; a header with the marks of its folder's library
     set(added "// added\n")
     if(ARGN MATCHES "/model/.*\\.h$")
@@ -95,6 +131,8 @@ function(check_case name edit_file line table_from table_to expected)
     elseif(ARGN MATCHES "\\.h$")
       set(added "#pragma once\nKELVORA_SCREENS_API_BEGIN\nKELVORA_SCREENS_API_END\n")
     endif()
+    get_filename_component(added_folder ${copy}/${ARGN} DIRECTORY)
+    file(MAKE_DIRECTORY ${added_folder})
     file(WRITE ${copy}/${ARGN} "${added}")
   endif()
   if(edit_file)
