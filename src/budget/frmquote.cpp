@@ -175,6 +175,9 @@ void frmQuote::buildItemsPage(QWidget *page)
         rate->setAlignment(Qt::AlignRight);
         rate->setValidator(new NumberValidator(NumberValidator::Kind::Rate, -quoteRateLimit, quoteRateLimit, rate));
         total = quoteAmountField(group, totalName, false);
+        // The two groups' fields have the same captions: a reader hears each by its group's name.
+        rate->setAccessibleName(QStringLiteral("%1 rate (%)").arg(title));
+        total->setAccessibleName(QStringLiteral("%1 total").arg(title));
         auto *rateLabel = new QLabel(QStringLiteral("Rate (%):"), group);
         rateLabel->setBuddy(rate);
         grid->addWidget(rateLabel, 0, 0);

@@ -385,6 +385,8 @@ void frmPageSetup::setPageShown(int page, bool shown)
     tabSetup->setTabVisible(page, shown);
     const QSizePolicy::Policy policy = shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
     tabSetup->widget(page)->setSizePolicy(policy, policy);
+    if (shown)
+        growForShownPage();
 }
 
 // ---- units of measure and positions --------------------------------------------------------------

@@ -105,6 +105,8 @@ private:
     void selectUnits(int index);
     void selectOrientation(int index);
     void setPageShown(int page, bool shown);
+    QSize sizeWithinScreen() const;
+    void growForShownPage();
 
     // Units of measure and positions.
     int unit() const;

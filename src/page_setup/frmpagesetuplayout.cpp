@@ -77,6 +77,11 @@ void frmPageSetup::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    resize(sizeWithinScreen());
+}
+
+QSize frmPageSetup::sizeWithinScreen() const
+{
     QSize wanted = sizeHint().expandedTo(minimumSizeHint());
     if (const QScreen *shownOn = screen()) {
         const QRect outside = frameGeometry();
@@ -85,7 +90,29 @@ void frmPageSetup::showEvent(QShowEvent *event)
         const QSize frame(std::max(0, outside.width() - inside.width()), std::max(0, outside.height() - inside.height()));
         wanted = wanted.boundedTo(shownOn->availableGeometry().size() - frame).expandedTo(minimumSizeHint());
     }
-    resize(wanted);
+    return wanted;
+}
+
+// A page shown after the dialog opened (Label Setup, once several per page is ticked) may need more
+// room than the page it replaces: the dialog grows to show it whole where the screen has the room,
+// and moves up as far as it must to stay within the work area.
+void frmPageSetup::growForShownPage()
+{
+    if (!isVisible())
+        return;
+    if (QLayout *whole = layout())
+        whole->activate();
+    const QSize grown = size().expandedTo(sizeWithinScreen());
+    if (grown == size())
+        return;
+    resize(grown);
+    if (const QScreen *shownOn = screen()) {
+        const QRect available = shownOn->availableGeometry();
+        const QRect outside = frameGeometry();
+        const int below = outside.bottom() - available.bottom();
+        if (below > 0)
+            move(x(), std::max(available.top(), y() - below));
+    }
 }
 
 QLabel *frmPageSetup::unitLabel(int index)

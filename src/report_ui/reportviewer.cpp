@@ -157,6 +157,7 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_toc = new QTreeWidget(m_splitter);
     m_toc->setObjectName(QStringLiteral("tvwContents"));
+    m_toc->setAccessibleName(QStringLiteral("Contents"));
     m_toc->setHeaderHidden(true);
     m_toc->setRootIsDecorated(false);
     m_toc->setVisible(false);

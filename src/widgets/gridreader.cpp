@@ -26,6 +26,12 @@
 
 namespace {
 
+// A heading as a reader reads it: one line, where the grid shows it on two ("Balance\nDue").
+QString gridReaderHeading(const QAbstractItemModel &model, int section, Qt::Orientation orientation)
+{
+    return model.headerData(section, orientation, Qt::DisplayRole).toString().simplified();
+}
+
 class GridTableReader;
 
 // Where a grid's header lies: the visual order of the shown columns (or rows) and whether the
@@ -133,7 +139,7 @@ public:
     {
         if (t != QAccessible::Name || !isValid())
             return QString();
-        return m_view->model()->headerData(m_section, m_orientation, Qt::DisplayRole).toString();
+        return gridReaderHeading(*m_view->model(), m_section, m_orientation);
     }
     QRect rect() const override
     {
@@ -440,14 +446,14 @@ public:
         const ShownSections shownColumns = columns();
         if (!shownColumns.headed || column < 0 || column >= shownColumns.logical.size())
             return QString();
-        return view()->model()->headerData(shownColumns.logical[column], Qt::Horizontal).toString();
+        return gridReaderHeading(*view()->model(), shownColumns.logical[column], Qt::Horizontal);
     }
     QString rowDescription(int row) const override
     {
         const ShownRows shownRows = rows();
         if (!shownRows.headed || row < 0 || row >= shownRows.first.size())
             return QString();
-        return view()->model()->headerData(shownRows.first[row].row(), Qt::Vertical).toString();
+        return gridReaderHeading(*view()->model(), shownRows.first[row].row(), Qt::Vertical);
     }
     int columnCount() const override { return int(columns().logical.size()); }
     int rowCount() const override { return int(rows().first.size()); }

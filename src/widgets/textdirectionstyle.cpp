@@ -2,11 +2,15 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QStyleOptionViewItem>
 #include <QTextOption>
+
+#include <utility>
 
 namespace {
 
@@ -41,6 +45,8 @@ void TextDirectionStyle::install()
 void TextDirectionStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        showStartOfFilledText(*line);
     auto *box = qobject_cast<QPlainTextEdit *>(widget);
     static const char *const following = "kelvoraFollowsTextDirection";
     if (!box || box->property(following).toBool())
@@ -48,6 +54,67 @@ void TextDirectionStyle::polish(QWidget *widget)
     box->setProperty(following, true);
     QObject::connect(box, &QPlainTextEdit::textChanged, box, [box] { followTextDirection(*box); });
     followTextDirection(*box);
+}
+
+// A line box keeps its caret after the text it is given, so a text longer than the box shows its end.
+// A text the program puts in a box that has no focus shows from its start instead; the caret goes back
+// after the text, where Qt keeps it, as soon as the box is typed in or takes the focus otherwise than
+// by a click or Tab (which place or select as they do), so that typing goes on where it always did.
+namespace {
+
+class FilledTextStart final : public QObject
+{
+public:
+    explicit FilledTextStart(QLineEdit &line) : QObject(&line), m_line(line)
+    {
+        connect(&line, &QLineEdit::textEdited, this, [this] { m_edited = true; });
+        connect(&line, &QLineEdit::textChanged, this, [this] { textChanged(); });
+        line.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_line && m_atStart && (m_line.hasSelectedText() || m_line.cursorPosition() != 0))
+            m_atStart = false; // the program placed the caret or selected since (a completion)
+        if (watched == &m_line && m_atStart) {
+            const auto *focus = event->type() == QEvent::FocusIn ? static_cast<QFocusEvent *>(event) : nullptr;
+            if (event->type() == QEvent::KeyPress
+                || (focus && focus->reason() != Qt::MouseFocusReason && focus->reason() != Qt::TabFocusReason
+                    && focus->reason() != Qt::BacktabFocusReason)) {
+                m_atStart = false;
+                m_line.setCursorPosition(int(m_line.text().size()));
+            } else if (event->type() == QEvent::MouseButtonPress || focus) {
+                m_atStart = false;
+            }
+        }
+        return false;
+    }
+
+private:
+    void textChanged()
+    {
+        const bool typed = std::exchange(m_edited, false);
+        if (typed || m_line.hasFocus() || m_line.text().isEmpty())
+            return;
+        m_line.setCursorPosition(0);
+        m_atStart = true;
+    }
+
+    QLineEdit &m_line;
+    bool m_edited = false;
+    bool m_atStart = false;
+};
+
+} // namespace
+
+void TextDirectionStyle::showStartOfFilledText(QLineEdit &line)
+{
+    static const char *const showing = "kelvoraShowsFilledTextStart";
+    if (line.property(showing).toBool())
+        return;
+    line.setProperty(showing, true);
+    new FilledTextStart(line);
 }
 
 // A plain text box lays its lines out in the window's direction and aligns them all alike: its
@@ -102,7 +169,12 @@ void TextDirectionStyle::drawFocusFrame(const QStyleOption &option, int inset, Q
 void TextDirectionStyle::drawItemViewText(const QStyleOptionViewItem &item, QPainter *painter, const QWidget *widget) const
 {
     const int margin = proxy()->pixelMetric(PM_FocusFrameHMargin, &item, widget) + 1;
-    const QRect rect = proxy()->subElementRect(SE_ItemViewItemText, &item, widget).adjusted(margin, 0, -margin, 0);
+    QRect rect = proxy()->subElementRect(SE_ItemViewItemText, &item, widget).adjusted(margin, 0, -margin, 0);
+    // A list lays an entry out as wide as its text, wider than the list where the list is narrow: a
+    // text in the other direction is cut to what shows, so that its start stays in view and its end
+    // goes with "…", as a text in the list's direction loses its end at the edge.
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(widget))
+        rect = rect.intersected(view->viewport()->rect().adjusted(margin, 0, -margin, 0));
     if (rect.isEmpty())
         return;
     const bool wraps = item.features.testFlag(QStyleOptionViewItem::WrapText);

@@ -11,8 +11,10 @@ KELVORA_SCREENS_API_BEGIN
 // that "ב'" ends it), whatever the direction of the window. Where the cell stands, its alignment,
 // check box and picture stay as the window lays them out. A multi-line text box lays its text out
 // in the direction of its first strong letter too, flush right for Hebrew, as a one-line box does
-// (one-line boxes and drop-down lists lay out their texts so already). A page heading of a tool box and a grid that has the focus show a focus
-// frame round them.
+// (one-line boxes and drop-down lists lay out their texts so already). An entry of a list wider
+// than the list, in the other direction than the list's, is cut to what shows, its start kept. A
+// one-line box the program fills shows its text from the start. A page heading of a tool box and a
+// grid that has the focus show a focus frame round them.
 class TextDirectionStyle final : public QProxyStyle
 {
 public:
@@ -28,6 +30,7 @@ public:
 
 private:
     static void followTextDirection(class QPlainTextEdit &box);
+    static void showStartOfFilledText(class QLineEdit &line);
     void drawFocusFrame(const QStyleOption &option, int inset, QPainter *painter, const QWidget *widget) const;
     void drawItemViewText(const class QStyleOptionViewItem &item, QPainter *painter, const QWidget *widget) const;
 };

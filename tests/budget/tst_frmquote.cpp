@@ -10,6 +10,7 @@
 #include "support/scriptedprompts.h"
 #include "widgets/dateeditors.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -393,6 +394,21 @@ private slots:
         // posted: the contract quote's total and its paid deposit
         QCOMPARE(f.t.amount(f.flowers, "Actual").toLongLong(), qint64(10000000));
         QCOMPARE(f.t.amount(f.flowers, "PaymentsMade").toLongLong(), qint64(2500000));
+    }
+
+    // The tax and the tip have fields of the same captions: a reader hears each by its group.
+    void ratesAndTotalsHeardByTheirGroup()
+    {
+        QuoteFixture f(true);
+        frmQuote q;
+        QVERIFY(f.open(q, QStringLiteral("Budget"), false));
+        const QList<std::pair<const char *, const char *>> fields{
+            {"dblTax", "Tax rate (%)"}, {"cncTaxTtl", "Tax total"}, {"dblTip", "Tip rate (%)"}, {"cncTipTtl", "Tip total"}};
+        for (const auto &[name, heard] : fields) {
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(quoteControl<QLineEdit>(q, name));
+            QVERIFY2(reader, name);
+            QCOMPARE(reader->text(QAccessible::Name), QString::fromLatin1(heard));
+        }
     }
 
     void cellEdits_data()

@@ -987,9 +987,9 @@ private slots:
     }
 
     // Family and Friends cuts a long household name to its list's width on a small screen, where the
-    // editors beside it take the rest: the user widens the list by keys (Tab from the list to the
-    // handle beside it, then Right) until every name shows whole, and a reader is told each name
-    // whole all along.
+    // editors beside it take the rest, keeping its start in view (a Hebrew name's at its right): the
+    // user widens the list by keys (Tab from the list to the handle beside it, then Right) until
+    // every name shows whole, and a reader is told each name whole all along.
     void householdNamesWhole()
     {
         SmallScreenProgram program(false);
@@ -998,6 +998,7 @@ private slots:
             {QString::fromUtf8("Αλέξανδρος"), QString::fromUtf8("Παπαδόπουλος")},
             {QString::fromUtf8("கார்த்திகேயன்"), QString::fromUtf8("சுப்பிரமணியன்")},
             {QStringLiteral("Maximiliane"), QStringLiteral("Wolkenstein-Rodenegg")},
+            {QString::fromUtf8("רבקה-מרים"), QString::fromUtf8("בן-דוד-רוטשילד-אשכנזי")},
         };
         for (const auto &[first, last] : names)
             f.household(program.partyId, first, last, QStringLiteral("2 Oak St"), QStringLiteral("Troy"));
@@ -1032,6 +1033,20 @@ private slots:
             return found;
         };
         QVERIFY2(toldWhole().isEmpty(), qPrintable(toldWhole().join(QLatin1String("; "))));
+        // The Hebrew name, longer than the narrow list, is drawn from its start (its first word, at
+        // its right) within the list. Its runs of letters and marks are drawn as pieces of their own.
+        QStringList hebrewPieces;
+        bool startDrawn = false;
+        for (const DrawnTexts::Text &text : DrawnTexts::of(*shown)) {
+            if (!std::any_of(text.text.begin(), text.text.end(), [](QChar c) { return c.script() == QChar::Script_Hebrew; }))
+                continue;
+            startDrawn = startDrawn || text.text.startsWith(QString::fromUtf8("בן"));
+            if (text.box.left() < -0.5 || text.box.right() > shown->width() + 0.5)
+                hebrewPieces << QStringLiteral("\"%1\" from %2 to %3 px").arg(text.text).arg(text.box.left()).arg(text.box.right());
+        }
+        QVERIFY2(startDrawn, "the Hebrew name is not drawn from its start");
+        QVERIFY2(hebrewPieces.isEmpty(), qPrintable(QStringLiteral("drawn outside the list %1 px wide: ").arg(shown->width())
+                                                    + hebrewPieces.join(QLatin1String(", "))));
         list->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(list->hasFocus());
         QTest::keyClick(list, Qt::Key_Tab);
@@ -1046,6 +1061,25 @@ private slots:
         }
         QVERIFY2(cut().isEmpty(), qPrintable(cut().join(QLatin1String(", "))));
         QVERIFY2(toldWhole().isEmpty(), qPrintable(toldWhole().join(QLatin1String("; "))));
+
+        // Chosen in the list by keys, a household's long names show from their first letters.
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int row = 0; row < list->model()->rowCount() && !list->currentIndex().data().toString().contains(QStringLiteral("Maximiliane")); ++row)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTRY_COMPARE(screen->findChild<QLineEdit *>(QStringLiteral("txtGName(0)"))->text(), QStringLiteral("Maximiliane"));
+        for (const char *name : {"txtGName(0)", "txtGName(1)", "txtGName(2)"}) {
+            auto *box = screen->findChild<QLineEdit *>(QLatin1String(name));
+            QVERIFY2(box, name);
+            if (box->text().isEmpty())
+                continue;
+            const QList<DrawnTexts::Text> drawn = DrawnTexts::of(*box);
+            const auto whole = std::find_if(drawn.begin(), drawn.end(), [box](const DrawnTexts::Text &text) { return text.text == box->text(); });
+            QVERIFY2(whole != drawn.end(), qPrintable(QStringLiteral("%1 does not draw \"%2\"").arg(QLatin1String(name), box->text())));
+            QVERIFY2(whole->box.left() >= 0, qPrintable(QStringLiteral("%1 shows \"%2\" from %3 px: its start is hidden")
+                                                            .arg(QLatin1String(name), box->text()).arg(whole->box.left())));
+        }
     }
 
     // Page Setup, reached as the user reaches it, shows its OK and Cancel within the work area on

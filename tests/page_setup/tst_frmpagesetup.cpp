@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -928,6 +930,24 @@ private slots:
         QCOMPARE(doc.LabelHeight(), Twips(0));
         QCOMPARE(d.get<QLineEdit>(QStringLiteral("lngLabelDim(0)"))->text(), QStringLiteral("0"));
         QVERIFY(!d.get(QStringLiteral("cmdButton(0)"))->isEnabled());
+    }
+
+    // Ticking several per page shows Label Setup in place of the margins: the dialog grows to show
+    // the page whole, within the screen, rather than scroll it.
+    void tickingShowsLabelSetupWhole()
+    {
+        PageSetupDb t;
+        CDocument doc = stationeryDocument(false);
+        Dialog d(doc.DocID(), frmPageSetup::Stationery, &doc);
+        auto *tabs = d.get<QTabWidget>(QStringLiteral("tabSetup"));
+        QVERIFY(!tabs->isTabVisible(2));
+        d.clickWithMouse(QStringLiteral("chkMultiple"));
+        QVERIFY(tabs->isTabVisible(2));
+        tabs->setCurrentIndex(2);
+        auto *labelPage = qobject_cast<QScrollArea *>(tabs->widget(2));
+        QVERIFY(labelPage);
+        QTRY_COMPARE(labelPage->verticalScrollBar()->maximum(), 0);
+        QVERIFY(d.form.screen()->availableGeometry().contains(d.form.frameGeometry()));
     }
 
     void untickingShowsTheMargins()

@@ -385,6 +385,7 @@ private slots:
             return reader ? reader->text(QAccessible::Name) : QStringLiteral("(none)");
         };
         QCOMPARE(nameOf(preview.findChild<QWidget *>(QStringLiteral("spnPage"))), QStringLiteral("Page"));
+        QCOMPARE(nameOf(preview.findChild<QWidget *>(QStringLiteral("tvwContents"))), QStringLiteral("Contents"));
         // An editable box's name is its text; its caption names it.
         QAccessibleInterface *zoom = QAccessible::queryAccessibleInterface(preview.findChild<QWidget *>(QStringLiteral("cboZoom")));
         QVERIFY(zoom);

@@ -222,6 +222,16 @@ private slots:
         QCOMPARE(childNames(grid.reader(), QAccessible::ColumnHeader), (QStringList{QStringLiteral("Name"), QStringLiteral("Attending?"), QStringLiteral("Note")}));
     }
 
+    // A heading the grid shows on two lines is read as one.
+    void aHeadingOfTwoLinesIsReadAsOne()
+    {
+        GuestGrid grid;
+        grid.rows.setHorizontalHeaderItem(3, new QStandardItem(QStringLiteral("Balance\nDue")));
+        grid.view.show();
+        QCOMPARE(childNames(grid.reader(), QAccessible::ColumnHeader).value(2), QStringLiteral("Balance Due"));
+        QCOMPARE(grid.reader()->tableInterface()->columnDescription(2), QStringLiteral("Balance Due"));
+    }
+
     // A list, or a table whose header is hidden, has no heading: none is made up ("1").
     void noHeadingWhereNoneShows()
     {
