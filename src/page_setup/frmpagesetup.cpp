@@ -348,6 +348,7 @@ void frmPageSetup::listPrinters()
                 Notices::inform(gonePrinterText(m_doc->PrinterName(), names.at(remembered)), Prompts::Icon::Information);
         }
         setCurrentQuietly(cboPrinters, remembered);
+        keepBinWanted(m_doc->PrinterName(), m_doc->PaperBin());
         printerClick();
     } else {
         Notices::inform(QStringLiteral("You do not have any printers installed.  Please install a printer before proceeding."),
@@ -526,15 +527,7 @@ void frmPageSetup::printerClick()
             sngHeight->setEnabled(custom);
             sngWidth->setEnabled(custom);
 
-            cboPaperBins->clear();
-            remembered = -1;
-            for (const PaperBinInfo &bin : printer.paperBins()) {
-                cboPaperBins->addItem(bin.name, bin.id);
-                if (bin.id == m_doc->PaperBin())
-                    remembered = cboPaperBins->count() - 1;
-            }
-            if (cboPaperBins->count() > 0)
-                setCurrentQuietly(cboPaperBins, remembered >= 0 ? remembered : 0);
+            showBinsOf(printer);
         }
         m_doc->setPrinterName(cboPrinters->currentText());
     } catch (const PrinterError &error) {
@@ -550,6 +543,33 @@ void frmPageSetup::printerClick()
     } catch (const std::exception &error) {
         showPrinterError(error);
     }
+}
+
+// The bin the set-up was loaded with or the user chose last, and the printer it was chosen on: the
+// bin every printer chosen afterwards shows where it has it (a printer passed on the way that lacks
+// it does not lose it).
+void frmPageSetup::keepBinWanted(const QString &printer, int bin)
+{
+    m_binWantedOn = printer;
+    m_binWanted = bin;
+}
+
+// The printer's bins, with its default as an entry of its own, on the bin wanted as the printer
+// chosen has it (found by its keyword on another printer than the one it was chosen on), else on the
+// default; the set-up takes the bin the list shows, which is the one that prints. A printer that
+// lists no bins (the PDF output) leaves the set-up's as it is.
+void frmPageSetup::showBinsOf(const ReportPrinter &printer)
+{
+    cboPaperBins->clear();
+    const QList<PaperBinInfo> bins = printer.paperBins();
+    if (bins.isEmpty())
+        return;
+    const int bin = PrinterBackend::current().sameBin(m_binWantedOn, m_binWanted, printer.deviceName());
+    cboPaperBins->addItem(QStringLiteral("the printer's default"), 0);
+    for (const PaperBinInfo &offered : bins)
+        cboPaperBins->addItem(offered.name, offered.id);
+    setCurrentQuietly(cboPaperBins, std::max(0, cboPaperBins->findData(bin)));
+    m_doc->setPaperBin(bin);
 }
 
 void frmPageSetup::paperSizeClick()

@@ -28,6 +28,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class ReportPrinter;
 
 // "Page Setup": the page of an envelope (paper type 1), a label sheet (2) or a stationery document
 // (8): printer, paper size and bin, orientation, unit of measure, the envelope's address positions
@@ -120,6 +121,8 @@ private:
 
     // Printer, paper size and bin.
     void printerClick();
+    void keepBinWanted(const QString &printer, int bin);
+    void showBinsOf(const ReportPrinter &printer);
     void paperSizeClick();
     void orientationChoice(int index);
     void showPrinterError(const std::exception &error);
@@ -199,6 +202,9 @@ private:
     bool m_paperSizeChosen = false;
     bool m_paperSizeTyped = false;
     bool m_orientationChosen = false;
+    // The bin wanted (the set-up's, or the one the user chose last) and the printer it is one of.
+    QString m_binWantedOn;
+    int m_binWanted = 0;
     qint32 m_selectedManufacturerId = 0;
     qint32 m_listedManufacturerId = 0; // the maker whose card sheets the part-number list holds
     QString m_partNumberBeforeKey;

@@ -197,6 +197,10 @@ QWidget *frmPageSetup::buildPaperPage()
     cboPaperBins->setObjectName(QStringLiteral("cboPaperBins"));
     layout->addWidget(pageSetupCaption(QStringLiteral("Paper Bin:"), page), 1, 0);
     layout->addWidget(cboPaperBins, 1, 1, 1, 2);
+    connect(cboPaperBins, &QComboBox::activated, this, [this](int index) {
+        keepBinWanted(cboPrinters->currentText(), itemId(cboPaperBins, index));
+        m_doc->setPaperBin(m_binWanted);
+    });
     onLeave(cboPaperBins, [this] {
         if (cboPaperBins->currentIndex() >= 0)
             m_doc->setPaperBin(itemId(cboPaperBins, cboPaperBins->currentIndex()));

@@ -136,6 +136,20 @@ QList<PaperSizeInfo> PdfOutput::paperSizes()
 
 // ---- backends -----------------------------------------------------------------------------------
 
+int PrinterBackend::sameBin(const QString &from, int bin, const QString &to) const
+{
+    if (bin == 0)
+        return 0;
+    const QList<PaperBinInfo> wanted = paperBins(from);
+    const auto known = std::find_if(wanted.begin(), wanted.end(), [bin](const PaperBinInfo &info) { return info.id == bin; });
+    for (const PaperBinInfo &offered : paperBins(to)) {
+        if (known == wanted.end() ? offered.id == bin && bin < PaperSizes::firstCustom
+                                  : (known->keyword.isEmpty() ? offered.name == known->name : offered.keyword == known->keyword))
+            return offered.id;
+    }
+    return 0;
+}
+
 QStringList PrinterBackend::printerChoices() const
 {
     const QStringList names = printerNames();

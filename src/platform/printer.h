@@ -28,6 +28,7 @@ struct PaperBinInfo
 {
     QString name;
     int id = 0;
+    QString keyword = {}; // the print system's name of the bin ("tray-1"), the same on every printer; may be empty
 };
 
 // The failure of a printer that cannot be used; number 5707 for a named printer that is not there.
@@ -98,6 +99,10 @@ public:
         return false;
     }
 
+    // The bin of printer `to` that is bin `bin` of printer `from`: a bin's number past the fixed
+    // table is its place on one printer only, so it is found by its keyword (else its name); 0, the
+    // printer's default, where `to` has no such bin or `bin` is 0.
+    int sameBin(const QString &from, int bin, const QString &to) const;
     // The printers to offer: the installed ones, else the PDF output where it serves, else none.
     QStringList printerChoices() const;
     // What a set-up that names no printer uses: the default printer, else the PDF output (else "").

@@ -1,11 +1,15 @@
 #include "platform/printer_cups.h"
 
+#include <QFile>
 #include <QHash>
 #include <QStringList>
 
+#include <ctime>
 #include <iterator>
+#include <utility>
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
 
 namespace {
 
@@ -13,6 +17,71 @@ QHash<QString, QList<CupsBins::Bin>> &cupsBinCache()
 {
     static QHash<QString, QList<CupsBins::Bin>> cache;
     return cache;
+}
+
+// A bin's name in the printer description (InputSlot "Tray1") or as a media source ("tray-1") in
+// one form: small letters and digits only.
+QString plainBinName(const QString &name)
+{
+    QString plain;
+    for (const QChar c : name) {
+        if (c.isLetterOrNumber())
+            plain += c.toLower();
+    }
+    return plain;
+}
+
+// The media source the print system makes of a bin of a printer description, in plain form: its
+// own keyword for the bins it knows by other names, else the bin's name.
+QString mediaSourceOfPpdBin(const QString &choice)
+{
+    static const QList<std::pair<QString, QString>> renamed = {
+        {QStringLiteral("cassette"), QStringLiteral("main")},     {QStringLiteral("phototray"), QStringLiteral("photo")},
+        {QStringLiteral("cdtray"), QStringLiteral("disc")},       {QStringLiteral("mp"), QStringLiteral("bypasstray")},
+        {QStringLiteral("mptray"), QStringLiteral("bypasstray")}, {QStringLiteral("roll"), QStringLiteral("mainroll")}};
+    const QString plain = plainBinName(choice);
+    for (const auto &[from, to] : renamed) {
+        if (plain == from)
+            return to;
+    }
+    static const QList<std::pair<QString, QString>> byStart = {
+        {QStringLiteral("multipurpose"), QStringLiteral("bypasstray")}, {QStringLiteral("lower"), QStringLiteral("bottom")},
+        {QStringLiteral("middle"), QStringLiteral("middle")},           {QStringLiteral("upper"), QStringLiteral("top")},
+        {QStringLiteral("side"), QStringLiteral("side")}};
+    for (const auto &[start, to] : byStart) {
+        if (plain.startsWith(start))
+            return to;
+    }
+    return plain;
+}
+
+// The names of the bins as the printer's description gives them (what the print dialog's
+// properties show), by their media sources in plain form; none where the printer has no
+// description. The print system's own strings for a queue are not served to every client, and
+// its description is what the print dialog reads too: the deprecated calls stay while Qt's do.
+QHash<QString, QString> ppdBinNames(const char *printer)
+{
+    QHash<QString, QString> names;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    char file[1024] = "";
+    time_t modified = 0;
+    if (cupsGetPPD3(CUPS_HTTP_DEFAULT, printer, &modified, file, sizeof file) != HTTP_STATUS_OK)
+        return names;
+    if (ppd_file_t *ppd = ppdOpenFile(file)) {
+        if (ppd_option_t *inputSlot = ppdFindOption(ppd, "InputSlot")) {
+            for (int i = 0; i < inputSlot->num_choices; ++i) {
+                const ppd_choice_t &choice = inputSlot->choices[i];
+                const QString text = QString::fromUtf8(choice.text).trimmed();
+                if (!text.isEmpty())
+                    names.insert(mediaSourceOfPpdBin(QString::fromUtf8(choice.choice)), text);
+            }
+        }
+        ppdClose(ppd);
+    }
+#pragma GCC diagnostic pop
+    QFile::remove(QString::fromLocal8Bit(file));
+    return names;
 }
 
 } // namespace
@@ -42,14 +111,20 @@ QList<Bin> list(const QString &printer)
     if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr)) {
         if (cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
             if (ipp_attribute_t *sources = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_SOURCE)) {
+                // Each by the name its printer gives it, else the print system's, else its keyword.
+                const QHash<QString, QString> described = ppdBinNames(name.constData());
                 const int count = ippGetCount(sources);
                 for (int i = 0; i < count; ++i) {
                     const char *value = ippGetString(sources, i, nullptr);
                     if (!value)
                         continue;
                     const QString keyword = QString::fromUtf8(value);
-                    const char *text = cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_SOURCE, value);
-                    bins.append(Bin{text ? QString::fromUtf8(text) : keyword, keyword, idOf(keyword, i)});
+                    QString shown = described.value(plainBinName(keyword));
+                    if (shown.isEmpty()) {
+                        const char *text = cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_SOURCE, value);
+                        shown = text ? QString::fromUtf8(text) : keyword;
+                    }
+                    bins.append(Bin{shown, keyword, idOf(keyword, i)});
                 }
             }
             cupsFreeDestInfo(info);
@@ -139,6 +214,9 @@ QueueState stateOf(const QString &printer)
             state.reason = said.join(QStringLiteral(", "));
         }
     }
+    // A queue paused without a reason says only that it is ("Paused"), which the user hears anyway.
+    if (state.paused && state.reason.compare(QLatin1String("Paused"), Qt::CaseInsensitive) == 0)
+        state.reason.clear();
     ippDelete(response);
     return state;
 }

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -76,10 +77,11 @@ void showBinIn(QDialog &properties, int bin)
 }
 
 // Qt's print dialog makes its printer properties (paper among them) as they are first opened, or
-// as the dialog closes, on the queue's own paper and bin. This keeps the paper the pages are laid
-// out for and the set-up's bin: the properties open on them, and where they were not opened and
-// accepted the paper stays the printer's and the bin the set-up's. The dialog offers the program's
-// file for printing to a file.
+// as the dialog closes, on the queue's own paper and bin, and puts them back on those as they are
+// cancelled. This keeps the paper the pages are laid out for and the set-up's bin: the properties
+// open on them each time until they are accepted (then on what was accepted), and where they were
+// not accepted the paper stays the printer's and the bin the set-up's. The dialog offers the
+// program's file for printing to a file.
 class PaperKeeper final : public QObject
 {
 public:
@@ -98,8 +100,9 @@ public:
         if (!picked())
             putOnPaper(m_printer, m_layout);
     }
-    // Whether the printer's properties were opened and accepted: their paper and bin stand.
-    bool picked() const { return m_properties && m_properties->result() == QDialog::Accepted; }
+    // Whether the printer's properties (of the printer chosen last) were accepted: their paper and
+    // bin stand.
+    bool picked() const { return m_properties && m_propertiesAccepted; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -112,24 +115,36 @@ protected:
         } else if (event->type() == QEvent::Show) {
             // The printer properties, not another dialog of the print dialog's (a file dialog).
             auto *properties = qobject_cast<QDialog *>(watched);
-            if (properties && properties != &m_dialog && properties->parent() == &m_dialog && properties != m_properties
-                && PrintDialogWorkarounds::paperList(*properties)) {
-                m_properties = properties;
-                showPaperIn(*properties, m_layout.pageSize());
-                if (const QComboBox *printers = PrintDialogWorkarounds::printerList(m_dialog))
-                    showBinIn(*properties, SystemPrinters::binPlace(m_settings, printers->currentText()));
-            }
+            if (properties && properties != &m_dialog && properties->parent() == &m_dialog
+                && PrintDialogWorkarounds::paperList(*properties))
+                propertiesShown(*properties);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // Qt makes the properties anew for each printer chosen, and shows the same ones at every opening.
+    void propertiesShown(QDialog &properties)
+    {
+        if (&properties != m_properties) {
+            m_properties = &properties;
+            m_propertiesAccepted = false;
+            connect(&properties, &QDialog::accepted, this, [this] { m_propertiesAccepted = true; });
+        }
+        if (m_propertiesAccepted)
+            return; // Qt shows what was accepted
+        showPaperIn(properties, m_layout.pageSize());
+        if (const QComboBox *printers = PrintDialogWorkarounds::printerList(m_dialog))
+            showBinIn(properties, SystemPrinters::binPlace(m_settings, printers->currentText()));
+    }
+
     QPrintDialog &m_dialog;
     QPrinter &m_printer;
     const ReportPrinter &m_settings;
     const QString m_fileOffered;
     const QPageLayout m_layout;
     QPointer<QDialog> m_properties;
+    bool m_propertiesAccepted = false;
 };
 
 // Qt's print dialog offers, beside From and To, a field for a list of pages that refuses every entry;
@@ -208,6 +223,17 @@ PrintRun takePrintRun(QPrinter &device)
     return run;
 }
 
+// Envelopes and label sheets go through the printer one-sided whatever the dialog or the queue
+// asked for: a duplexer would only risk a jam. The user hears so.
+void keepToOneSide(QPrinter &device, PrintRun &run)
+{
+    run.twoSided = false;
+    device.setDuplex(QPrinter::DuplexNone);
+    Notices::inform(QStringLiteral("Envelopes and label sheets print on one side of the paper only: the printer's "
+                                   "two-sided printing is not used for them."),
+                    Prompts::Icon::Information);
+}
+
 // The printer object with the paper and orientation of a Qt page layout.
 ReportPrinter printerWithPaperOf(const ReportPrinter &printer, const QPageLayout &layout)
 {
@@ -246,7 +272,7 @@ void tellPaperMissing(const PrinterBackend &printers, const QString &printer, co
 
 } // namespace
 
-QList<int> pagesOfRun(int pageCount, const PrintRun &run)
+QList<int> pagesOfRun(int pageCount, const PrintRun &run, const QList<int> &documentStarts)
 {
     if (pageCount <= 0)
         return {};
@@ -259,14 +285,18 @@ QList<int> pagesOfRun(int pageCount, const PrintRun &run)
             continue;
         once.append(number - 1);
     }
-    // The sheets of one copy, front and back, in their order.
+    // The sheets of one copy, front and back, in their order: a merged document's first page
+    // begins a sheet.
     const int perSheet = run.twoSided ? 2 : 1;
     QList<QList<int>> sheets;
-    for (qsizetype at = 0; at < once.size(); at += perSheet) {
-        QList<int> sheet = once.mid(at, perSheet);
-        sheet.resize(perSheet, blankPageOfRun);
-        sheets.append(sheet);
+    for (const int index : std::as_const(once)) {
+        const bool documentBegins = std::binary_search(documentStarts.begin(), documentStarts.end(), index);
+        if (sheets.isEmpty() || sheets.last().size() == perSheet || documentBegins)
+            sheets.append(QList<int>());
+        sheets.last().append(index);
     }
+    for (QList<int> &sheet : sheets)
+        sheet.resize(perSheet, blankPageOfRun);
     if (run.reverse)
         std::reverse(sheets.begin(), sheets.end());
     const int copies = std::max(1, run.copies);
@@ -290,12 +320,26 @@ QList<int> pagesOfRun(int pageCount, const PrintRun &run)
 }
 
 // The pages' file name without the characters a file name cannot carry ("Calendar of Events:
-// December 2026" offers "Calendar of Events December 2026").
+// December 2026" offers "Calendar of Events December 2026"); where they stood between two words,
+// the words stay apart ("Noa/Levi" offers "Noa-Levi", a line break a blank).
 QString offeredFileName(const ReportDoc::Document &pages)
 {
-    QString name = pages.fileName.trimmed().isEmpty() ? pages.title : pages.fileName;
-    static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
-    name = name.remove(unfit).simplified();
+    const QString wanted = pages.fileName.trimmed().isEmpty() ? pages.title : pages.fileName;
+    static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]+"));
+    static const QRegularExpression controls(QStringLiteral("^[\\x00-\\x1f]+$"));
+    QString name;
+    qsizetype kept = 0;
+    for (QRegularExpressionMatchIterator runs = unfit.globalMatch(wanted); runs.hasNext();) {
+        const QRegularExpressionMatch run = runs.next();
+        name += wanted.mid(kept, run.capturedStart() - kept);
+        kept = run.capturedEnd();
+        const bool betweenWords = run.capturedStart() > 0 && kept < wanted.size()
+                                  && wanted.at(run.capturedStart() - 1).isLetterOrNumber() && wanted.at(kept).isLetterOrNumber();
+        if (betweenWords)
+            name += controls.match(run.captured()).hasMatch() ? QLatin1Char(' ') : QLatin1Char('-');
+    }
+    name += wanted.mid(kept);
+    name = name.simplified();
     while (name.endsWith(QLatin1Char('.')))
         name.chop(1);
     return name.isEmpty() ? QStringLiteral("Document") : name;
@@ -370,11 +414,13 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
     const ReportDoc::Document &toPrint = *laidOut;
 
     // The pages of the run, each as often and where it goes: a printer and a PDF file alike.
-    const PrintRun run = takePrintRun(device);
+    PrintRun run = takePrintRun(device);
+    if (run.twoSided && toPrint.oneSided)
+        keepToOneSide(device, run);
     ReportDoc::Document job;
     job.title = toPrint.title;
     job.fileName = toPrint.fileName;
-    for (const int index : pagesOfRun(toPrint.pageCount(), run)) {
+    for (const int index : pagesOfRun(toPrint.pageCount(), run, toPrint.documentStarts)) {
         if (index != blankPageOfRun) {
             job.pages.appendPageOf(toPrint.pages, index);
             continue;

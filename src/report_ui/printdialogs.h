@@ -60,10 +60,12 @@ struct PrintRun
 inline constexpr int blankPageOfRun = -1;
 
 // The pages a run of a document of pageCount pages sends, as indexes from 0, in their order. On
-// both sides of the paper each sheet keeps the front and back a single copy has: every copy
+// both sides of the paper each sheet keeps the front and back a single copy has: every copy, and
+// every merged document of a copy (documentStarts: the page each one after the first begins on),
 // starts on a sheet of its own, reversed order reverses the sheets, uncollated copies repeat each
-// sheet; a blank page (blankPageOfRun) fills the back of a copy's last sheet where needed.
-QList<int> pagesOfRun(int pageCount, const PrintRun &run);
+// sheet; a blank page (blankPageOfRun) fills the back of a sheet where its document ends on a
+// front.
+QList<int> pagesOfRun(int pageCount, const PrintRun &run, const QList<int> &documentStarts = {});
 
 // The pages could not be printed (number 482, a printer error). A message of the print system's
 // (which printer, and why its queue did not take the job) is told to the user with the error.

@@ -239,6 +239,12 @@ struct Document
     QString title;    // the name the print job carries
     QString fileName; // the name a file of the pages is offered under, without extension; the title when empty
     PageList pages;
+    // A merge of several documents (a household's letter each): the page (from 0) each document
+    // after the first begins on, in order. Printed on both sides of the paper, each starts on a
+    // sheet of its own. Empty: one document.
+    QList<int> documentStarts;
+    // Envelopes and label sheets: a duplexer only risks a jam, so they never print on both sides.
+    bool oneSided = false;
 
     int pageCount() const { return pages.size(); }
 };

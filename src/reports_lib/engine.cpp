@@ -1754,6 +1754,7 @@ bool Report::run()
     if (!m_runResult)
         m_document.pages.clear();
     m_document.title = documentName();
+    m_document.oneSided = oneSidedPages;
     const auto *heading = control<Label>(QStringLiteral("lblReportName"));
     m_document.fileName = heading ? heading->caption.trimmed() : QString();
     return m_runResult;

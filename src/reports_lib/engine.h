@@ -380,6 +380,8 @@ public:
     double printWidth = 0;
     // The name of the print job and the title of the document; empty: the report's title.
     QString documentNameText;
+    // Pages that never print on both sides of the paper (envelopes, label sheets).
+    bool oneSidedPages = false;
 
     // ---- events (handlers of subclasses)
     virtual void reportStart() {}

@@ -39,6 +39,7 @@ QColor colourOf(qint64 number)
 RptLabels::RptLabels() : SheetReport(QStringLiteral("rptLabels")), m_measure(realMeasure())
 {
     pageSettings().setPaperSize(1);
+    oneSidedPages = true; // an envelope or a label sheet through a duplexer only risks a jam
     Section &band = detail();
     band.height = 1440;
     m_address = ReportControls::addCaption(band, QStringLiteral("txtLabel"), QStringLiteral("Address"), 2430, 90, 3240);

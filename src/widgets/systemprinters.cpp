@@ -60,7 +60,7 @@ QList<PaperBinInfo> SystemPrinterBackend::paperBins(const QString &printer) cons
 {
     QList<PaperBinInfo> out;
     for (const CupsBins::Bin &bin : CupsBins::list(printer))
-        out.append(PaperBinInfo{bin.name, bin.id});
+        out.append(PaperBinInfo{bin.name, bin.id, bin.keyword});
     return out;
 }
 

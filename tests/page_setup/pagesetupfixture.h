@@ -23,12 +23,14 @@ inline void addStandardPrinters(FakePrinterBackend &backend)
 {
     backend.addPrinter({QStringLiteral("Office Laser"),
                         {letterSize(), legalSize(), a4Size(), envelope10Size()},
-                        {{QStringLiteral("Automatically Select"), 7}, {QStringLiteral("Tray 1"), 1}, {QStringLiteral("Manual Feed"), 4}},
+                        {{QStringLiteral("Automatically Select"), 7, QStringLiteral("auto")},
+                         {QStringLiteral("Tray 1"), 1, QStringLiteral("tray-1")},
+                         {QStringLiteral("Manual Feed"), 4, QStringLiteral("manual")}},
                         1},
                        true);
     backend.addPrinter({QStringLiteral("Label Printer"),
                         {letterSize(), {QStringLiteral("4 x 6 Label"), 300, QSizeF(5760, 8640)}},
-                        {{QStringLiteral("Roll"), 257}},
+                        {{QStringLiteral("Roll"), 257, QStringLiteral("roll")}},
                         1});
     backend.addPrinter({QStringLiteral("Sizeless"), {}, {}, 1});
 }

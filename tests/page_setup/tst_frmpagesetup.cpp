@@ -371,18 +371,51 @@ private slots:
         QCOMPARE(d.get<QLineEdit>(QStringLiteral("sngHeight"))->text(), QStringLiteral("11"));
     }
 
-    // The bin list shows the chosen printer's bins; the document takes a bin when the list is left.
+    // The bin list shows the chosen printer's bins after its default. Another printer chosen keeps
+    // the set-up's bin where it has it (by its keyword: a bin's number is its place on one printer
+    // only), else shows and takes the printer's default: what the list shows is what is stored.
+    void binsFollowThePrinter_data()
+    {
+        QTest::addColumn<QString>("bin");         // chosen on the office printer
+        QTest::addColumn<QString>("printer");     // then chosen
+        QTest::addColumn<QStringList>("entries"); // the bins then offered
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("stored");
+        const QStringList second{"the printer's default", "Tray 2", "Upper Tray", "Manual Feed"};
+        QTest::newRow("found by its keyword at another place") << "Tray 1" << "Second Laser" << second << "Upper Tray" << 257;
+        QTest::newRow("a bin the printer lacks") << "Manual Feed" << "Label Printer"
+                                                 << QStringList{"the printer's default", "Roll"} << "the printer's default" << 0;
+        QTest::newRow("the printer's default") << "the printer's default" << "Second Laser" << second << "the printer's default" << 0;
+    }
+
     void binsFollowThePrinter()
     {
+        QFETCH(QString, bin);
+        QFETCH(QString, printer);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, shown);
+        QFETCH(int, stored);
         PageSetupDb t;
+        t.printers.addPrinter({QStringLiteral("Second Laser"),
+                               {letterSize(), envelope10Size()},
+                               {{QStringLiteral("Tray 2"), 256, QStringLiteral("tray-2")},
+                                {QStringLiteral("Upper Tray"), 257, QStringLiteral("tray-1")},
+                                {QStringLiteral("Manual Feed"), 4, QStringLiteral("manual")}},
+                               1});
         const qint32 envelope = t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah")));
         Dialog d(envelope, frmPageSetup::Envelope);
-        QCOMPARE(d.entries(QStringLiteral("cboPaperBins")), QStringList({"Automatically Select", "Tray 1", "Manual Feed"}));
-        d.choose(QStringLiteral("cboPrinters"), QStringLiteral("Label Printer"));
-        QCOMPARE(d.entries(QStringLiteral("cboPaperBins")), QStringList({"Roll"}));
-        QCOMPARE(d.form.document().PaperBin(), 0);
-        d.enterAndLeave(QStringLiteral("cboPaperBins"));
-        QCOMPARE(d.form.document().PaperBin(), 257);
+        QCOMPARE(d.entries(QStringLiteral("cboPaperBins")),
+                 QStringList({"the printer's default", "Automatically Select", "Tray 1", "Manual Feed"}));
+        d.choose(QStringLiteral("cboPaperBins"), bin);
+        d.leave();
+        d.choose(QStringLiteral("cboPrinters"), printer);
+        QCOMPARE(d.entries(QStringLiteral("cboPaperBins")), entries);
+        QCOMPARE(d.get<QComboBox>(QStringLiteral("cboPaperBins"))->currentText(), shown);
+        d.ok();
+        QVERIFY(d.form.isAccepted());
+        QVERIFY(d.finish());
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("PrinterName")).toString(), printer);
+        QCOMPARE(envelopeColumn(t, envelope, QStringLiteral("PaperBin")).toInt(), stored);
     }
 
     // A printer that can no longer be used (error 5707) is said once and leaves the list.

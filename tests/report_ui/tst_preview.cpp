@@ -1011,7 +1011,11 @@ private slots:
         QTest::newRow("calendar") << "" << QStringLiteral(" Calendar of Events: декабрь 2026")
                                   << QStringLiteral(" Calendar of Events: декабрь 2026")
                                   << QStringLiteral("Calendar of Events декабрь 2026.pdf");
-        QTest::newRow("slashes and a final dot") << "" << "Table 1/2 <draft>?." << "Table 1/2 <draft>?." << "Table 12 draft.pdf";
+        QTest::newRow("slashes and a final dot") << "" << "Table 1/2 <draft>?." << "Table 1/2 <draft>?." << "Table 1-2 draft.pdf";
+        // A character left out between two words leaves them apart.
+        QTest::newRow("words kept apart") << "" << "Thank You: Noa/Levi Family?" << "Thank You: Noa/Levi Family?"
+                                          << "Thank You Noa-Levi Family.pdf";
+        QTest::newRow("a line break between words") << "" << "Thank\nYou\tNotes" << "Thank\nYou\tNotes" << "Thank You Notes.pdf";
     }
 
     void aPrintToFileIsOfferedUnderTheReportsName()

@@ -2,6 +2,7 @@
 
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
+#include "page_setup/frmpagesetup.h"
 #include "report_ui/frmpreview.h"
 #include "report_ui/reportviewer.h"
 #include "reports_lib/report.h"
@@ -27,9 +28,11 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QTextCursor>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -70,11 +73,28 @@ QList<int> sheetsPrinted(const QString &pdf)
     return numbers;
 }
 
+// The household each page of a PDF of merged letters ("Dear <household>,") is for, page after
+// page ("" for a page without one, a blank back).
+QStringList householdsPrinted(const QString &pdf)
+{
+    static const QRegularExpression dear(QStringLiteral("Dear ([^,\\n]+),"));
+    QStringList households;
+    QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    for (const QString &page : pages) {
+        const QRegularExpressionMatch found = dear.match(page);
+        households.append(found.hasMatch() ? found.captured(1).trimmed() : QString());
+    }
+    return households;
+}
+
 // Drives Qt's own print dialog by keys, each sent to the widget that has the focus as the user
 // types it: Tab to a field, Space on a button or box, digits into a number, arrows through a list;
 // at the end Return prints. The steps:
 //   "paper <name>"    the printer's Properties, the paper of that name, Return
 //   "bin <name>"      the printer's Properties, Advanced, the paper source of that name, Return
+//                     ("bin unchanged": Return on the source shown; "bin cancel": Escape)
 //   "pages <a>-<b>"   Pages from a to b
 //   "copies <n>"      the number of copies
 //   "uncollated"      Collate unticked
@@ -113,8 +133,11 @@ public:
     bool listOfPagesOffered() const { return m_listOfPagesOffered; }
     // Runs what is given just before Print is pressed.
     void beforePrint(std::function<void()> run) { m_beforePrint = std::move(run); }
-    // The bin the printer's properties showed as they opened ("bin" steps).
+    // The bin the printer's properties showed as they opened last ("bin" steps).
     QString binShown() const { return m_binShown; }
+    // The paper and bin the printer's properties showed at each opening ("bin" steps), each as
+    // "<paper>, <bin>".
+    QStringList propertiesShown() const { return m_propertiesShown; }
     // The file the dialog offered once the last printer was picked ("printer" steps).
     QString fileOffered() const { return m_fileOffered; }
 
@@ -245,9 +268,17 @@ private:
             picked = tabTo([](const QWidget *at) {
                 return qobject_cast<const QComboBox *>(at) && at->parentWidget() && at->parentWidget()->objectName().isEmpty();
             }, QStringLiteral("the printer's options"));
-            if (picked)
+            if (picked) {
                 m_binShown = static_cast<QComboBox *>(QApplication::focusWidget())->currentText();
-            picked = picked && choose(m_paper);
+                const auto *paper = properties.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+                m_propertiesShown.append((paper ? paper->currentText() : QString()) + QStringLiteral(", ") + m_binShown);
+            }
+            if (picked && m_paper == QLatin1String("cancel")) {
+                m_paper.clear();
+                press(Qt::Key_Escape);
+                return;
+            }
+            picked = picked && (m_paper == QLatin1String("unchanged") || choose(m_paper));
         } else {
             picked = tabTo(QStringLiteral("pageSizeCombo")) && choose(m_paper);
         }
@@ -366,6 +397,7 @@ private:
     bool m_printed = false;
     bool m_listOfPagesOffered = false;
     QString m_binShown;
+    QStringList m_propertiesShown;
     QString m_fileOffered;
     std::function<void()> m_beforePrint;
     QElapsedTimer m_clock;
@@ -631,7 +663,13 @@ private slots:
         QTest::newRow("the envelope's bin, on a printer without it")
             << office << envelopeFeeder << QStringList{"printer KelvoraEnvelope"} << "KelvoraEnvelope" << "printed"
             << QList<int>{1, 2, 3} << none
-            << QStringList{"The printer \"KelvoraEnvelope\" has no bin \"envelope-feeder\": the job uses the printer's default bin."}
+            << QStringList{"The printer \"KelvoraEnvelope\" has no bin \"Envelope Feeder\": the job uses the printer's default bin."}
+            << "";
+        QTest::newRow("envelopes asked for on both sides")
+            << office << envelopeFeeder << QStringList{"both sides"} << office << "printed" << QList<int>{1, 2, 3}
+            << QStringList{"sides=one-sided", "media-source=envelope-feeder"}
+            << QStringList{"Envelopes and label sheets print on one side of the paper only: the printer's two-sided printing "
+                           "is not used for them."}
             << "";
         QTest::newRow("the printer's default bin picked")
             << office << envelopeFeeder << QStringList{"bin Tray 1"} << office << "printed" << QList<int>{1, 2, 3} << none
@@ -639,6 +677,10 @@ private slots:
         QTest::newRow("another bin picked")
             << office << envelopeFeeder << QStringList{"bin Tray 2"} << office << "printed" << QList<int>{1, 2, 3}
             << QStringList{"media-source=", "InputSlot=Tray2"} << QStringList() << "Envelope Feeder";
+        QTest::newRow("the printer's properties cancelled, opened again and accepted")
+            << office << envelopeFeeder << QStringList{"printer KelvoraTrays", "bin cancel", "bin unchanged"} << "KelvoraTrays"
+            << "printed" << QList<int>{1, 2, 3} << QStringList{"media-source=", "InputSlot=EnvelopeFeeder"} << QStringList()
+            << "Envelope Feeder";
         QTest::newRow("a queue refusing jobs")
             << "" << 0 << QStringList{"printer KelvoraRefusing"} << "KelvoraRefusing" << "refused" << QList<int>() << QStringList()
             << QStringList{error + "The printer \"KelvoraRefusing\" does not accept jobs: Closed for maintenance"} << "";
@@ -688,6 +730,7 @@ private slots:
         // Three A4 sheets on the default printer, or three #10 envelopes of a set-up.
         ReportDoc::Document pages = numberedSheets(3, setUp.isEmpty() ? a4Sheet : envelope10);
         pages.title = QStringLiteral(" Numbered Sheets: 1 to 3");
+        pages.oneSided = !setUp.isEmpty(); // as an envelope's report lays them out
         FakeReport report(pages, true);
         if (!setUp.isEmpty()) {
             // An envelope's print gives the report its set-up's printer.
@@ -714,8 +757,12 @@ private slots:
         QCOMPARE(prompts.texts(), told);
         for (const RecordingPrompts::Message &message : prompts.messages)
             QVERIFY(!message.busyCursor);
-        if (keys.first().startsWith(QLatin1String("bin")))
+        if (std::any_of(keys.begin(), keys.end(), [](const QString &key) { return key.startsWith(QLatin1String("bin")); })) {
             QCOMPARE(typed.binShown(), shown);
+            // Every opening of the printer's properties shows the paper the pages are laid out for.
+            for (const QString &opening : typed.propertiesShown())
+                QVERIFY2(opening.startsWith(QLatin1String("Envelope #10, ")), qPrintable(opening));
+        }
         if (taken == QLatin1String("cancelled")) {
             QCOMPARE(typed.fileOffered(), shown);
             return;
@@ -734,12 +781,185 @@ private slots:
         QCOMPARE(sheetsPrinted(server.outputOf(queue)), sheets);
     }
 
+    // A one-page letter merged for three households (Forms and Letters), printed through Qt's own
+    // print dialog on both sides of the paper: every household's letter begins on a sheet of its
+    // own, so that no two letters share a sheet, in every copy and in either order, whether the
+    // two sides were picked in the dialog or are the queue's own default. Read back sheet by sheet.
+    void eachMergedLetterOnItsOwnSheet_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<QStringList>("sheets"); // the household of each page printed, "" a blank back
+        QTest::addColumn<QString>("sides");
+
+        const QString twoSides = QStringLiteral("two-sided-long-edge");
+        QTest::newRow("both sides, 2 copies, reversed")
+            << QStringList{"both sides", "copies 2", "reverse"} << "KelvoraA4"
+            << QStringList{"Adler-32", "", "Adler", "", "Abrams", "", "Adler-32", "", "Adler", "", "Abrams"} << twoSides;
+        QTest::newRow("both sides, 2 copies uncollated")
+            << QStringList{"both sides", "copies 2", "uncollated"} << "KelvoraA4"
+            << QStringList{"Abrams", "", "Abrams", "", "Adler", "", "Adler", "", "Adler-32", "", "Adler-32"} << twoSides;
+        QTest::newRow("the queue's own two sides, nothing picked")
+            << QStringList{"printer KelvoraDuplex"} << "KelvoraDuplex" << QStringList{"Abrams", "", "Adler", "", "Adler-32"}
+            << twoSides;
+    }
+
+    void eachMergedLetterOnItsOwnSheet()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, queue);
+        QFETCH(QStringList, sheets);
+        QFETCH(QString, sides);
+        if (const QString why = whyNoQueueByDialog(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed: the job's pages cannot be read back");
+        const PrivatePrintServer &server = printServer();
+        TestDatabase db;
+        RecordingPrompts prompts;
+        const int before = server.completedJobs(queue);
+        QVERIFY(server.emptyOutput(queue));
+
+        CDBConnection connection;
+        Connection &c = connection.DBConnection();
+        c.execute(QStringLiteral("INSERT INTO Parties (EventTypeID, PartyName) VALUES (1, 'Ari''s Bar Mitzvah')"));
+        const auto party = qint32(c.lastInsertId());
+        c.execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName) VALUES (?, 1, 'Letter')"),
+                  {party});
+        const auto id = qint32(c.lastInsertId());
+        for (const char *household : {"Adler-32", "Abrams", "Adler"}) {
+            c.execute(QStringLiteral("INSERT INTO GroupIDs (LookUp) VALUES (?)"), {QString::fromLatin1(household)});
+            c.execute(QStringLiteral("INSERT INTO PartyDetails (PartyID, GroupID) VALUES (?, ?)"), {party, c.lastInsertId()});
+            c.execute(QStringLiteral("INSERT INTO StationeryText (StationeryID, PartyGroupID, LookUp, Label, [Print]) "
+                                     "VALUES (?, ?, ?, ?, -1)"),
+                      {id, c.lastInsertId(), QString::fromLatin1(household), QString::fromLatin1(household)});
+        }
+        RichTextDocument letter;
+        letter.setPage(ReportDoc::PageGeometry{12240, 15840, 1440, 1440, 1440, 1440});
+        QTextCursor cursor(letter.body());
+        cursor.insertText(QStringLiteral("Dear "));
+        QVERIFY(letter.insertField(cursor, QStringLiteral("<Guest's Name Here>")));
+        letter.setFieldData(letter.nextField(0), QStringLiteral("<Guest's Name Here>"));
+        cursor.insertText(QStringLiteral(", thank you."));
+        frmPrintPreview preview;
+        QVERIFY(preview.open(letter, id, true));
+        QCOMPARE(preview.pageCount(), 3);
+
+        PrintDialogKeys typed(keys);
+        auto *print = preview.findChild<QPushButton *>(QStringLiteral("cmdPrint"));
+        QVERIFY(print);
+        QTest::mouseClick(print, Qt::LeftButton);
+        QVERIFY2(typed.failure().isEmpty(), qPrintable(typed.failure()));
+        QVERIFY(typed.printed());
+        QCOMPARE(prompts.texts(), QStringList());
+        QVERIFY2(server.waitForJobs(queue, before, 20000), "the job did not end within 20 s");
+        QCOMPARE(server.lastJobAttribute(queue, "sides"), sides);
+        QCOMPARE(householdsPrinted(server.outputOf(queue)), sheets);
+    }
+
+    // An envelope set-up on the office printer with its envelope feeder, moved to another printer in
+    // Page Setup and left on the bin the list shows: the job names that bin. The printer with the
+    // feeder at another place of its list shows and takes it (found by its keyword); the one without
+    // shows and takes its own default.
+    void aSetUpMovedToAnotherPrinterKeepsItsBin_data()
+    {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QString>("shown");  // the bin Page Setup shows
+        QTest::addColumn<QString>("source"); // the job's media source
+        QTest::newRow("the bin at another place of the list") << "KelvoraTrays" << "Envelope Feeder" << "envelope-feeder";
+        QTest::newRow("a printer without the bin") << "KelvoraA4" << "the printer's default" << "";
+    }
+
+    void aSetUpMovedToAnotherPrinterKeepsItsBin()
+    {
+        QFETCH(QString, printer);
+        QFETCH(QString, shown);
+        QFETCH(QString, source);
+        if (const QString why = whyNoQueueByDialog(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        const PrivatePrintServer &server = printServer();
+        TestDatabase db;
+        RecordingPrompts prompts;
+        const int before = server.completedJobs(printer);
+        QVERIFY(server.emptyOutput(printer));
+        const int envelopeFeeder = 259; // the fourth of the office printer's bins
+        const int setup = addEnvelopeSetup(
+            EnvelopeSetupRow{QStringLiteral("KelvoraOffice"), 20, envelopeFeeder, 2, envelope10.height(), envelope10.width()});
+        {
+            frmPageSetup pageSetup;
+            QVERIFY(pageSetup.begin(setup, 0, frmPageSetup::Envelope));
+            pageSetup.show();
+            QApplication::setActiveWindow(&pageSetup);
+            QVERIFY(QTest::qWaitForWindowActive(&pageSetup));
+            auto *printers = pageSetup.findChild<QComboBox *>(QStringLiteral("cboPrinters"));
+            auto *bins = pageSetup.findChild<QComboBox *>(QStringLiteral("cboPaperBins"));
+            QVERIFY(printers && bins);
+            QCOMPARE(bins->currentText(), QStringLiteral("Envelope Feeder"));
+            printers->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), printers);
+            // The arrows pass the printers between, some without the bin.
+            const int target = printers->findText(printer);
+            QVERIFY(target >= 0);
+            const Qt::Key toward = target < printers->currentIndex() ? Qt::Key_Up : Qt::Key_Down;
+            for (int i = 0; i < printers->count() && printers->currentIndex() != target; ++i)
+                QTest::keyClick(QApplication::focusWidget(), toward);
+            QCOMPARE(printers->currentText(), printer);
+            QCOMPARE(bins->currentText(), shown);
+            auto *ok = pageSetup.findChild<QPushButton *>(QStringLiteral("cmdButton(0)"));
+            QVERIFY(ok);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            QVERIFY(pageSetup.isAccepted());
+            qint32 paperId = setup;
+            QString summary;
+            QVERIFY(pageSetup.finish(paperId, summary));
+        }
+
+        FakeReport report(numberedSheets(3, envelope10), true);
+        ReportPrinter onPrinter;
+        onPrinter.setDeviceName(printer);
+        report.setPrinter(onPrinter);
+        frmPreview preview;
+        preview.RunReport(report, setup);
+        QTRY_VERIFY(report.hasRun());
+        PrintDialogKeys typed({});
+        preview.miFPrint->trigger();
+        QVERIFY2(typed.failure().isEmpty(), qPrintable(typed.failure()));
+        QVERIFY(typed.printed());
+        QCOMPARE(prompts.texts(), QStringList());
+        QVERIFY2(server.waitForJobs(printer, before, 20000), "the job did not end within 20 s");
+        QCOMPARE(server.lastJobAttribute(printer, "media-source"), source);
+        QCOMPARE(server.lastJobAttribute(printer, "InputSlot"), QString());
+    }
+
+    // The bins of a printer are offered by the names its description gives them, as Qt's own
+    // printer properties show them; a queue's trouble is told in the print system's words.
+    void binsAreNamedAsThePrinterNamesThem_data()
+    {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QStringList>("bins");
+        QTest::newRow("trays") << "KelvoraOffice" << QStringList{"Tray 1", "Tray 2", "Manual Feed", "Envelope Feeder"};
+        QTest::newRow("automatic") << "KelvoraA4" << QStringList{"Automatic", "Manual Feed", "Envelope Feeder"};
+    }
+
+    void binsAreNamedAsThePrinterNamesThem()
+    {
+        QFETCH(QString, printer);
+        QFETCH(QStringList, bins);
+        if (!printServer().problem().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No print server of the test's own: ") + printServer().problem()));
+        QStringList names;
+        for (const PaperBinInfo &bin : PrinterBackend::current().paperBins(printer))
+            names.append(bin.name);
+        QCOMPARE(names, bins);
+    }
+
     // The pages a print run sends, whether to a printer or a file.
     void aRunSendsItsPagesInOrder_data()
     {
         QTest::addColumn<int>("pageCount");
         QTest::addColumn<PrintRun>("run");
         QTest::addColumn<QList<int>>("pages"); // numbered from 1
+        QTest::addColumn<QList<int>>("documents"); // the pages merged documents begin on after the first
         const auto run = [](int from, int to, PrintRun::PageSet set, bool reverse, int copies, bool collate) {
             PrintRun r;
             r.fromPage = from;
@@ -751,17 +971,17 @@ private slots:
             return r;
         };
         using Set = PrintRun::PageSet;
-        QTest::newRow("all") << 3 << run(0, 0, Set::All, false, 1, true) << QList<int>{1, 2, 3};
-        QTest::newRow("2 collated copies") << 3 << run(0, 0, Set::All, false, 2, true) << QList<int>{1, 2, 3, 1, 2, 3};
-        QTest::newRow("2 uncollated copies of 2 to 3") << 3 << run(2, 3, Set::All, false, 2, false) << QList<int>{2, 2, 3, 3};
-        QTest::newRow("reversed, uncollated") << 3 << run(0, 0, Set::All, true, 2, false) << QList<int>{3, 3, 2, 2, 1, 1};
-        QTest::newRow("odd of 1 to 3, 2 copies") << 3 << run(1, 3, Set::Odd, false, 2, true) << QList<int>{1, 3, 1, 3};
+        QTest::newRow("all") << 3 << run(0, 0, Set::All, false, 1, true) << QList<int>{1, 2, 3} << QList<int>();
+        QTest::newRow("2 collated copies") << 3 << run(0, 0, Set::All, false, 2, true) << QList<int>{1, 2, 3, 1, 2, 3} << QList<int>();
+        QTest::newRow("2 uncollated copies of 2 to 3") << 3 << run(2, 3, Set::All, false, 2, false) << QList<int>{2, 2, 3, 3} << QList<int>();
+        QTest::newRow("reversed, uncollated") << 3 << run(0, 0, Set::All, true, 2, false) << QList<int>{3, 3, 2, 2, 1, 1} << QList<int>();
+        QTest::newRow("odd of 1 to 3, 2 copies") << 3 << run(1, 3, Set::Odd, false, 2, true) << QList<int>{1, 3, 1, 3} << QList<int>();
         // Odd and even count from the range's first page, as the print system counts a job's.
-        QTest::newRow("odd places of 2 to 5") << 6 << run(2, 5, Set::Odd, false, 1, true) << QList<int>{2, 4};
-        QTest::newRow("even places of 2 to 5, reversed") << 6 << run(2, 5, Set::Even, true, 1, true) << QList<int>{5, 3};
-        QTest::newRow("a range past the end") << 3 << run(2, 9, Set::All, false, 1, true) << QList<int>{2, 3};
-        QTest::newRow("even of one page") << 3 << run(2, 2, Set::Even, false, 3, true) << QList<int>();
-        QTest::newRow("no pages") << 0 << run(0, 0, Set::All, false, 2, true) << QList<int>();
+        QTest::newRow("odd places of 2 to 5") << 6 << run(2, 5, Set::Odd, false, 1, true) << QList<int>{2, 4} << QList<int>();
+        QTest::newRow("even places of 2 to 5, reversed") << 6 << run(2, 5, Set::Even, true, 1, true) << QList<int>{5, 3} << QList<int>();
+        QTest::newRow("a range past the end") << 3 << run(2, 9, Set::All, false, 1, true) << QList<int>{2, 3} << QList<int>();
+        QTest::newRow("even of one page") << 3 << run(2, 2, Set::Even, false, 3, true) << QList<int>() << QList<int>();
+        QTest::newRow("no pages") << 0 << run(0, 0, Set::All, false, 2, true) << QList<int>() << QList<int>();
         // On both sides of the paper (0 a blank back): each copy on sheets of its own, each sheet
         // with the front and back of a single copy.
         const auto bothSides = [&run](int from, int to, Set set, bool reverse, int copies, bool collate) {
@@ -769,11 +989,19 @@ private slots:
             r.twoSided = true;
             return r;
         };
-        QTest::newRow("both sides, 2 collated copies") << 3 << bothSides(0, 0, Set::All, false, 2, true) << QList<int>{1, 2, 3, 0, 1, 2, 3};
-        QTest::newRow("both sides, 2 uncollated copies") << 3 << bothSides(0, 0, Set::All, false, 2, false) << QList<int>{1, 2, 1, 2, 3, 0, 3};
-        QTest::newRow("both sides, reversed") << 3 << bothSides(0, 0, Set::All, true, 1, true) << QList<int>{3, 0, 1, 2};
-        QTest::newRow("both sides, reversed, even pages") << 5 << bothSides(0, 0, Set::Even, true, 1, true) << QList<int>{2, 4};
-        QTest::newRow("both sides, 2 copies of 2 to 3") << 4 << bothSides(2, 3, Set::All, false, 2, true) << QList<int>{2, 3, 2, 3};
+        QTest::newRow("both sides, 2 collated copies") << 3 << bothSides(0, 0, Set::All, false, 2, true) << QList<int>{1, 2, 3, 0, 1, 2, 3} << QList<int>();
+        QTest::newRow("both sides, 2 uncollated copies") << 3 << bothSides(0, 0, Set::All, false, 2, false) << QList<int>{1, 2, 1, 2, 3, 0, 3} << QList<int>();
+        QTest::newRow("both sides, reversed") << 3 << bothSides(0, 0, Set::All, true, 1, true) << QList<int>{3, 0, 1, 2} << QList<int>();
+        QTest::newRow("both sides, reversed, even pages") << 5 << bothSides(0, 0, Set::Even, true, 1, true) << QList<int>{2, 4} << QList<int>();
+        QTest::newRow("both sides, 2 copies of 2 to 3") << 4 << bothSides(2, 3, Set::All, false, 2, true) << QList<int>{2, 3, 2, 3} << QList<int>();
+        // Merged documents (a household's letter each) on both sides: each begins on a sheet of its
+        // own, its last page's back blank where it ends on a front.
+        QTest::newRow("three letters, both sides, 2 copies reversed")
+            << 3 << bothSides(0, 0, Set::All, true, 2, true) << QList<int>{3, 0, 2, 0, 1, 0, 3, 0, 2, 0, 1} << QList<int>{2, 3};
+        QTest::newRow("letters of 1, 2 and 1 pages, both sides, 2 uncollated copies")
+            << 4 << bothSides(0, 0, Set::All, false, 2, false) << QList<int>{1, 0, 1, 0, 2, 3, 2, 3, 4, 0, 4} << QList<int>{2, 4};
+        QTest::newRow("letters of 2 and 3 pages, both sides, pages 2 to 4")
+            << 5 << bothSides(2, 4, Set::All, false, 1, true) << QList<int>{2, 0, 3, 4} << QList<int>{3};
     }
 
     void aRunSendsItsPagesInOrder()
@@ -781,8 +1009,12 @@ private slots:
         QFETCH(int, pageCount);
         QFETCH(PrintRun, run);
         QFETCH(QList<int>, pages);
+        QFETCH(QList<int>, documents);
+        QList<int> starts;
+        for (const int number : documents)
+            starts.append(number - 1);
         QList<int> numbers;
-        for (const int index : pagesOfRun(pageCount, run))
+        for (const int index : pagesOfRun(pageCount, run, starts))
             numbers.append(index + 1);
         QCOMPARE(numbers, pages);
     }

@@ -328,9 +328,9 @@ const char *const binsMoreTrays[] = {"Tray1/Tray 1",  "Tray2/Tray 2", "Manual/Ma
 
 // A PostScript printer description whose printer takes PDF as it comes (through `copier`, a filter
 // that passes it on), on `paper`, with the bins given, printing on one or both sides of the paper;
-// it offers the papers named in `papers` (all when null).
+// it offers the papers named in `papers` (all when null); `duplex` is its default of the sides.
 QByteArray pdfQueueDescription(const QByteArray &paper, const QByteArray &copier, const char *const *bins = binsAutoManualEnvelope,
-                               const char *papers = nullptr)
+                               const char *papers = nullptr, const QByteArray &duplex = "None")
 {
     struct Size
     {
@@ -368,8 +368,8 @@ QByteArray pdfQueueDescription(const QByteArray &paper, const QByteArray &copier
     for (const char *const *bin = bins; *bin; ++bin)
         ppd += QByteArray("*InputSlot ") + *bin + ": \"<</ManualFeed false>>setpagedevice\"\n";
     ppd += "*CloseUI: *InputSlot\n";
-    ppd += "*OpenUI *Duplex/2-Sided Printing: PickOne\n*OrderDependency: 30 AnySetup *Duplex\n*DefaultDuplex: None\n"
-           "*Duplex None/Off: \"<</Duplex false>>setpagedevice\"\n"
+    ppd += "*OpenUI *Duplex/2-Sided Printing: PickOne\n*OrderDependency: 30 AnySetup *Duplex\n*DefaultDuplex: " + duplex
+           + "\n*Duplex None/Off: \"<</Duplex false>>setpagedevice\"\n"
            "*Duplex DuplexNoTumble/Long Edge: \"<</Duplex true/Tumble false>>setpagedevice\"\n"
            "*Duplex DuplexTumble/Short Edge: \"<</Duplex true/Tumble true>>setpagedevice\"\n*CloseUI: *Duplex\n";
     // A printable area 12 points inside each edge, as most printers have.
@@ -399,6 +399,7 @@ struct PrintServerQueue
     const char *state; // as the scheduler's printers.conf has it
     const char *const *bins = binsAutoManualEnvelope;
     const char *papers = nullptr; // those offered; all but A5 when null
+    const char *duplex = "None";  // the sides it prints on unless asked otherwise
 };
 const PrintServerQueue printServerQueues[] = {
     {"KelvoraA4", "A4", "State Idle\nAccepting Yes\n"},
@@ -406,13 +407,14 @@ const PrintServerQueue printServerQueues[] = {
     {"KelvoraEnvelope", "Env10", "State Idle\nAccepting Yes\n"},
     // as cupsreject -r leaves it
     {"KelvoraRefusing", "A4", "State Idle\nStateMessage Closed for maintenance\nAccepting No\n"},
-    {"KelvoraPaused", "A4", "State Stopped\nAccepting Yes\n"}, // as cupsdisable leaves it
+    {"KelvoraPaused", "A4", "State Stopped\nStateMessage Paused\nAccepting Yes\n"}, // as cupsdisable leaves it
     {"KelvoraOffice", "Letter", "State Idle\nAccepting Yes\n", binsOffice},
     {"KelvoraTrays", "Letter", "State Idle\nAccepting Yes\n", binsMoreTrays},
     {"KelvoraA5", "A5", "State Idle\nAccepting Yes\n", binsAutoManualEnvelope, "A5 Letter"},
     // as the scheduler leaves a queue whose printer ran out of paper (error policy stop-printer)
     {"KelvoraNoPaper", "A4", "State Stopped\nStateMessage Out of paper\nReason media-empty-error\nAccepting Yes\n"},
     {"KelvoraGone", "A4", "State Idle\nAccepting Yes\n"},
+    {"KelvoraDuplex", "Letter", "State Idle\nAccepting Yes\n", binsOffice, nullptr, "DuplexNoTumble"},
 };
 
 } // namespace
@@ -497,7 +499,7 @@ bool PrivatePrintServer::start()
             return false;
         }
         if (!writeServerFile(root.filePath(QStringLiteral("conf/ppd/") + QString::fromLatin1(name) + QStringLiteral(".ppd")),
-                             pdfQueueDescription(queue.paper, copier, queue.bins, queue.papers))) {
+                             pdfQueueDescription(queue.paper, copier, queue.bins, queue.papers, queue.duplex))) {
             m_problem = QStringLiteral("the queues could not be written");
             return false;
         }

@@ -200,8 +200,9 @@ class QTemporaryDir;
 // Letter, the bins Tray 1 (the default), Tray 2, Manual Feed and Envelope Feeder: "tray-1",
 // "tray-2", "manual", "envelope-feeder"), "KelvoraTrays" (the same with Tray 3 before the envelope
 // feeder), "KelvoraA5" (on A5, offering A5 and Letter only), "KelvoraNoPaper" (on A4, stopped:
-// "Out of paper") and "KelvoraGone" (on A4, to be deleted). Every queue prints on one or both
-// sides of the paper. While it runs, CUPS_SERVER names it, so that Qt's print support and the
+// "Out of paper"), "KelvoraGone" (on A4, to be deleted) and "KelvoraDuplex" (as the office printer,
+// printing on both sides unless asked otherwise). Every queue prints on one or both sides of the
+// paper. While it runs, CUPS_SERVER names it, so that Qt's print support and the
 // printer lists reach it and no other.
 class PrivatePrintServer
 {

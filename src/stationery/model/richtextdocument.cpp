@@ -191,6 +191,19 @@ ReportDoc::RichContent RichTextDocument::copyContent(int from, int to) const
     return copy;
 }
 
+namespace {
+
+// The page (from 0) of the laid-out document that the paragraph at position begins on: where a
+// copy of a merge begins.
+int pageOfMergedCopy(const ReportDoc::RichDocument &rich, int position)
+{
+    const QTextDocument &body = rich.body();
+    const double top = body.documentLayout()->blockBoundingRect(body.findBlock(position)).top();
+    return rich.pageAt(top + 1) - 1;
+}
+
+} // namespace
+
 ReportDoc::Document RichTextDocument::pageModel() const
 {
     if (laidOutByRuns())
@@ -203,6 +216,8 @@ ReportDoc::Document RichTextDocument::pageModel() const
         page.items.append(ReportDoc::RichTextItem{QRectF(QPointF(0, 0), page.size), rich, n});
         model.pages.append(page);
     }
+    for (const int start : m_copyStarts)
+        model.documentStarts.append(pageOfMergedCopy(*rich, start));
     return model;
 }
 
@@ -234,6 +249,12 @@ ReportDoc::Document RichTextDocument::pagesByRuns() const
             }
         }
         const auto rich = ReportDoc::RichDocument::forPages(std::move(content), m_page);
+        // The run's copies begin on pages of their own, the first on the run's first page.
+        const int runBegins = model.pageCount();
+        if (first > 0)
+            model.documentStarts.append(runBegins);
+        for (qsizetype k = first + 1; k < last; ++k)
+            model.documentStarts.append(runBegins + pageOfMergedCopy(*rich, starts.at(k) - from));
         for (int n = 1; n <= rich->pageCount(); ++n) {
             ReportDoc::Page page;
             page.size = pageSize;
