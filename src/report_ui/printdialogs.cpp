@@ -22,6 +22,9 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +77,38 @@ void showBinIn(QDialog &properties, int bin)
         if (const int at = list->findData(bin); at >= 0)
             list->setCurrentIndex(at);
     }
+}
+
+// Qt's printer properties have no room to give (472 by 584 at the least): where they are larger
+// than the work area of the print dialog's screen, their pages scroll inside them and they take the
+// room there is, with OK and Cancel in view. Qt then centres them on the print dialog within the
+// work area.
+void fitInWorkArea(QDialog &properties, const QWidget &printDialog)
+{
+    const QScreen *screen = printDialog.screen();
+    QWidget *content = PrintDialogWorkarounds::propertiesContent(properties);
+    if (!screen || !content || !properties.layout())
+        return;
+    // The window manager frames the properties as it framed the print dialog.
+    const QRect outside = printDialog.frameGeometry();
+    const QRect inside = printDialog.geometry();
+    const QMargins frame(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                         outside.bottom() - inside.bottom());
+    const QSize room = screen->availableGeometry().marginsRemoved(frame).size();
+    const QSize whole = properties.sizeHint().expandedTo(properties.minimumSizeHint());
+    if (whole.height() <= room.height() && whole.width() <= room.width())
+        return;
+    auto *scroller = new QScrollArea(&properties);
+    scroller->setObjectName(QStringLiteral("propertiesScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus); // the fields take the focus; the area follows it
+    scroller->setWidgetResizable(true);
+    delete properties.layout()->replaceWidget(content, scroller);
+    scroller->setWidget(content);
+    // The layout gives the properties the least size of what they hold now.
+    properties.layout()->activate();
+    const int bar = scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller);
+    properties.resize(std::min(whole.width() + bar, room.width()), std::min(whole.height(), room.height()));
 }
 
 // Qt's print dialog makes its printer properties (paper among them) as they are first opened, or
@@ -130,6 +165,7 @@ private:
             m_properties = &properties;
             m_propertiesAccepted = false;
             connect(&properties, &QDialog::accepted, this, [this] { m_propertiesAccepted = true; });
+            fitInWorkArea(properties, m_dialog);
         }
         if (m_propertiesAccepted)
             return; // Qt shows what was accepted

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintEngine>
@@ -57,6 +59,14 @@ QLineEdit *listOfPagesField(QPrintDialog &dialog)
 QComboBox *paperList(QDialog &properties)
 {
     return printDialogChild<QComboBox>(properties, "pageSizeCombo");
+}
+
+QWidget *propertiesContent(QDialog &properties)
+{
+    QLayout *layout = properties.layout();
+    QLayoutItem *first = layout && layout->count() > 0 ? layout->itemAt(0) : nullptr;
+    QWidget *content = first ? first->widget() : nullptr;
+    return content && !qobject_cast<QDialogButtonBox *>(content) ? content : nullptr;
 }
 
 QComboBox *printerOptionList(QDialog &properties, const char *keyword)

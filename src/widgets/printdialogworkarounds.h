@@ -59,6 +59,13 @@ QLineEdit *listOfPagesField(QPrintDialog &dialog);
 // laid out for. It can go when the properties open on QPrinter's page size.
 QComboBox *paperList(QDialog &properties);
 
+// What the properties show above their OK and Cancel (a page widget holding the tabs, the first
+// widget of their layout): Qt gives it no room to shrink, so that on a screen lower than the
+// properties (472 by 584 at the least) OK and Cancel lie below it, and the program puts it in a
+// scroll area there. It can go when the properties fit a screen of 560 pixels. Null where the
+// layout holds no such widget.
+QWidget *propertiesContent(QDialog &properties);
+
 // The list among the printer's own options that offers the option of that keyword of the printer's
 // description ("InputSlot" for the bins): Qt keeps the option (a ppd_option_t pointer) in each
 // list's dynamic property "_q_ppd_option" and the place of each choice in the option as the entry's

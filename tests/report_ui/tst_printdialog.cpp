@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -138,6 +140,9 @@ public:
     // The paper and bin the printer's properties showed at each opening ("bin" steps), each as
     // "<paper>, <bin>".
     QStringList propertiesShown() const { return m_propertiesShown; }
+    // Where the printer's properties, or their OK and Cancel, lay outside the work area of their
+    // screen as they opened ("bin" steps).
+    QStringList propertiesOutside() const { return m_propertiesOutside; }
     // The file the dialog offered once the last printer was picked ("printer" steps).
     QString fileOffered() const { return m_fileOffered; }
 
@@ -258,6 +263,7 @@ private:
     // own options on the page "Advanced".
     void pickPaper(QWidget &properties)
     {
+        notePlaceOf(properties);
         bool picked = false;
         if (m_advanced) {
             auto *pages = properties.findChild<QTabBar *>();
@@ -286,6 +292,21 @@ private:
             properties.close();
         m_paper.clear();
         press(Qt::Key_Return);
+    }
+
+    void notePlaceOf(QWidget &properties)
+    {
+        const QRect area = properties.screen()->availableGeometry();
+        const auto *buttons = properties.findChild<QDialogButtonBox *>();
+        const QRect frame = properties.frameGeometry();
+        if (!area.contains(frame))
+            m_propertiesOutside.append(QStringLiteral("the properties at (%1, %2) %3 x %4 in a work area of %5 x %6")
+                                           .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                                           .arg(area.width()).arg(area.height()));
+        const QRect shown = buttons ? QRect(buttons->mapToGlobal(QPoint()), buttons->size()) : QRect();
+        if (!buttons || !buttons->isVisible() || !area.contains(shown))
+            m_propertiesOutside.append(QStringLiteral("OK and Cancel at (%1, %2) to (%3, %4)")
+                                           .arg(shown.left()).arg(shown.top()).arg(shown.right()).arg(shown.bottom()));
     }
 
     // Moves through the pages of the tab widget that holds the widget, by the arrow key given on its
@@ -398,6 +419,7 @@ private:
     bool m_listOfPagesOffered = false;
     QString m_binShown;
     QStringList m_propertiesShown;
+    QStringList m_propertiesOutside;
     QString m_fileOffered;
     std::function<void()> m_beforePrint;
     QElapsedTimer m_clock;
@@ -931,6 +953,26 @@ private slots:
         QCOMPARE(server.lastJobAttribute(printer, "InputSlot"), QString());
     }
 
+    // Qt's printer properties on a screen lower than they are (a netbook's 1024 by 600 with a
+    // panel) keep within the work area with OK and Cancel in view, their pages scrolling, and every
+    // field of theirs is reached by keys.
+    void printerPropertiesWithinTheWorkArea()
+    {
+        if (const QString why = whyNoQueueByDialog(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        TestDatabase db;
+        RecordingPrompts prompts;
+        FakeReport report(numberedSheets(3, a4Sheet), true);
+        frmPreview preview;
+        preview.RunReport(report);
+        QTRY_VERIFY(report.hasRun());
+        PrintDialogKeys typed({QStringLiteral("bin cancel"), QStringLiteral("bin Manual Feed"), QStringLiteral("cancel")});
+        preview.miFPrint->trigger();
+        QVERIFY2(typed.failure().isEmpty(), qPrintable(typed.failure()));
+        QCOMPARE(typed.propertiesShown().size(), 2);
+        QVERIFY2(typed.propertiesOutside().isEmpty(), qPrintable(typed.propertiesOutside().join(QStringLiteral("; "))));
+    }
+
     // The bins of a printer are offered by the names its description gives them, as Qt's own
     // printer properties show them; a queue's trouble is told in the print system's words.
     void binsAreNamedAsThePrinterNamesThem_data()
@@ -1047,6 +1089,7 @@ private slots:
         dialog.show();
         bool paperFound = false;
         bool binsFound = false;
+        bool contentFound = false;
         bool opened = false;
         QTimer look;
         look.setInterval(10);
@@ -1058,6 +1101,7 @@ private slots:
             opened = true;
             paperFound = PrintDialogWorkarounds::paperList(*properties) != nullptr;
             binsFound = PrintDialogWorkarounds::printerOptionList(*properties, "InputSlot") != nullptr;
+            contentFound = PrintDialogWorkarounds::propertiesContent(*properties) != nullptr;
             properties->reject();
         });
         look.start();
@@ -1070,6 +1114,7 @@ private slots:
         QVERIFY(opened);
         QVERIFY(paperFound);
         QVERIFY(binsFound);
+        QVERIFY(contentFound);
     }
 
     void cleanupTestCase() { m_printServer.reset(); }
