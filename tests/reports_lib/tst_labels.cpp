@@ -949,6 +949,7 @@ private slots:
         QVERIFY2(report->run(), qPrintable(report->errorText()));
         const ReportDoc::Document &doc = report->document();
         QCOMPARE(doc.pageCount(), 2);
+        QVERIFY(doc.oneSided); // a label sheet never goes through a duplexer
         QCOMPARE(doc.pages.at(0).size, QSizeF(12240, 15840));
         QCOMPARE(textItems(doc).size(), 31); // the addresses and nothing else
         QVERIFY(report->notes().isEmpty());
@@ -1306,6 +1307,7 @@ private slots:
         QCOMPARE(report->printer().deviceName(), QStringLiteral("Envelope printer"));
         const ReportDoc::Document &doc = report->document();
         QCOMPARE(doc.pageCount(), 2); // one envelope a page
+        QVERIFY(doc.oneSided);         // never through a duplexer
         for (int page = 0; page < 2; ++page) {
             const ReportDoc::Page shown = doc.pages.at(page);
             QCOMPARE(shown.size, QSizeF(13680, 5940)); // #10, landscape
