@@ -66,9 +66,8 @@ QHash<QString, QString> ppdBinNames(const char *printer)
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     char file[1024] = "";
     time_t modified = 0;
-    if (cupsGetPPD3(CUPS_HTTP_DEFAULT, printer, &modified, file, sizeof file) != HTTP_STATUS_OK)
-        return names;
-    if (ppd_file_t *ppd = ppdOpenFile(file)) {
+    const bool fetched = cupsGetPPD3(CUPS_HTTP_DEFAULT, printer, &modified, file, sizeof file) == HTTP_STATUS_OK;
+    if (ppd_file_t *ppd = fetched ? ppdOpenFile(file) : nullptr) {
         if (ppd_option_t *inputSlot = ppdFindOption(ppd, "InputSlot")) {
             for (int i = 0; i < inputSlot->num_choices; ++i) {
                 const ppd_choice_t &choice = inputSlot->choices[i];
@@ -80,7 +79,8 @@ QHash<QString, QString> ppdBinNames(const char *printer)
         ppdClose(ppd);
     }
 #pragma GCC diagnostic pop
-    QFile::remove(QString::fromLocal8Bit(file));
+    if (file[0] != '\0')
+        QFile::remove(QString::fromLocal8Bit(file)); // a copy the call made for this reading
     return names;
 }
 

@@ -13,7 +13,7 @@ namespace CupsBins {
 
 struct Bin
 {
-    QString name;    // as CUPS names it for people
+    QString name;    // as the printer's description names it (else CUPS, else the keyword)
     QString keyword; // the media-source value a print job takes
     int id = 0;      // the bin number: the old Windows number where the keyword has one, else 256 and up
 };
