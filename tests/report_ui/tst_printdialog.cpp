@@ -693,6 +693,12 @@ private slots:
             << QStringList{"Envelopes and label sheets print on one side of the paper only: the printer's two-sided printing "
                            "is not used for them."}
             << "";
+        QTest::newRow("envelopes on a queue printing both sides unless asked")
+            << "KelvoraDuplex" << 0 << QStringList() << "KelvoraDuplex" << "printed" << QList<int>{1, 2, 3}
+            << QStringList{"sides=one-sided"}
+            << QStringList{"Envelopes and label sheets print on one side of the paper only: the printer's two-sided printing "
+                           "is not used for them."}
+            << "";
         QTest::newRow("the printer's default bin picked")
             << office << envelopeFeeder << QStringList{"bin Tray 1"} << office << "printed" << QList<int>{1, 2, 3} << none
             << QStringList() << "Envelope Feeder";
