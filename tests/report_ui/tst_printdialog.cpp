@@ -838,10 +838,11 @@ private slots:
         QFETCH(QString, queue);
         QFETCH(QStringList, sheets);
         QFETCH(QString, sides);
-        if (const QString why = whyNoQueueByDialog(); !why.isEmpty())
-            QSKIP(qPrintable(why));
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("poppler-utils are not installed: the job's pages cannot be read back");
+        if (!dialogDrivenHere())
+            QSKIP("Qt's print dialog is driven by keys on a real window system: the case runs on a virtual X server");
+        if (const QString why = whyNoPrintServer(); !why.isEmpty())
+            KELVORA_MISSING(why);
+        KELVORA_NEEDS_TOOL("pdftotext");
         const PrivatePrintServer &server = printServer();
         TestDatabase db;
         RecordingPrompts prompts;
@@ -903,8 +904,10 @@ private slots:
         QFETCH(QString, printer);
         QFETCH(QString, shown);
         QFETCH(QString, source);
-        if (const QString why = whyNoQueueByDialog(); !why.isEmpty())
-            QSKIP(qPrintable(why));
+        if (!dialogDrivenHere())
+            QSKIP("Qt's print dialog is driven by keys on a real window system: the case runs on a virtual X server");
+        if (const QString why = whyNoPrintServer(); !why.isEmpty())
+            KELVORA_MISSING(why);
         const PrivatePrintServer &server = printServer();
         TestDatabase db;
         RecordingPrompts prompts;
@@ -964,8 +967,10 @@ private slots:
     // field of theirs is reached by keys.
     void printerPropertiesWithinTheWorkArea()
     {
-        if (const QString why = whyNoQueueByDialog(); !why.isEmpty())
-            QSKIP(qPrintable(why));
+        if (!dialogDrivenHere())
+            QSKIP("Qt's print dialog is driven by keys on a real window system: the case runs on a virtual X server");
+        if (const QString why = whyNoPrintServer(); !why.isEmpty())
+            KELVORA_MISSING(why);
         TestDatabase db;
         RecordingPrompts prompts;
         FakeReport report(numberedSheets(3, a4Sheet), true);
@@ -993,8 +998,8 @@ private slots:
     {
         QFETCH(QString, printer);
         QFETCH(QStringList, bins);
-        if (!printServer().problem().isEmpty())
-            QSKIP(qPrintable(QStringLiteral("No print server of the test's own: ") + printServer().problem()));
+        if (const QString why = whyNoPrintServer(); !why.isEmpty())
+            KELVORA_MISSING(why);
         QStringList names;
         for (const PaperBinInfo &bin : PrinterBackend::current().paperBins(printer))
             names.append(bin.name);
