@@ -88,6 +88,38 @@ QString generalDate(const QVariant &stored)
     return date + QLatin1Char(' ') + LocaleText::withLocaleDigits(Jet::format(at, QStringLiteral("h:nn:ss AM/PM")).toString());
 }
 
+// Completes the combo from the first item that begins with the letters typed (NameOrder::
+// typedPrefixLength): its text, the caret after the part typed. Without such an item the text
+// becomes the letters typed. Empty letters complete nothing. True when an item completed them.
+bool completeComboFromTyped(QComboBox *combo, const QString &typed)
+{
+    QLineEdit *edit = combo->lineEdit();
+    // Nothing typed left of the caret (the whole text selected): nothing to complete from.
+    if (!edit || typed.isEmpty() || combo->count() == 0)
+        return false;
+
+    // No redrawing while the text is rewritten.
+    combo->setUpdatesEnabled(false);
+    bool matched = false;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString item = combo->itemText(i);
+        if (const qsizetype typedPart = NameOrder::typedPrefixLength(item, typed); typedPart >= 0) {
+            selectInCombo(combo, i);
+            combo->setEditText(item);
+            edit->setCursorPosition(int(typedPart));
+            edit->deselect();
+            matched = true;
+            break;
+        }
+    }
+    if (!matched) {
+        combo->setEditText(typed);
+        edit->setCursorPosition(int(typed.size()));
+    }
+    combo->setUpdatesEnabled(true);
+    return matched;
+}
+
 } // namespace
 
 namespace {
@@ -106,17 +138,35 @@ public:
             const QLineEdit *edit = m_combo->lineEdit();
             m_typed = edit && typesCompletingText(static_cast<QKeyEvent *>(event));
             m_textBeforeTyping = edit ? edit->text() : QString();
+            m_continuesCompletion = edit && !m_completedLetters.isEmpty() && edit->text() == m_completedText
+                                    && !edit->hasSelectedText() && edit->cursorPosition() == m_completedLetters.size();
         } else if (event->type() == QEvent::KeyRelease) {
             dropCompletedRestTypedOver();
             const QLineEdit *edit = m_combo->lineEdit();
             const bool typed = std::exchange(m_typed, false) && edit && edit->text() != m_textBeforeTyping;
-            if (typed && Module1::CompleteComboFromItems(m_combo))
-                rememberCompletion();
+            if (typed && !edit->text().trimmed().isEmpty()) {
+                const QString letters = typedLetters(prefixOf(edit));
+                if (completeComboFromTyped(m_combo, letters))
+                    rememberCompletion(letters);
+                else
+                    m_completedLetters.clear();
+            }
         }
         return false;
     }
 
 private:
+    // The letters the user typed left of the caret: a completion wrote its item's letters over
+    // them in the item's letter case; typing on at its caret keeps the user's own letters, so
+    // that they come back as typed when no item completes them any more ("n" completed as
+    // "Nadal", then "nu", completes nothing and stays "nu").
+    QString typedLetters(const QString &prefix) const
+    {
+        if (m_continuesCompletion && prefix.startsWith(m_completedLetters))
+            return m_typedLetters + prefix.mid(m_completedLetters.size());
+        return prefix;
+    }
+
     // Text typed at the caret after a completion goes before the completed rest; the rest goes,
     // so that what was typed stands alone (the key released may be one that completes nothing).
     void dropCompletedRestTypedOver()
@@ -132,11 +182,13 @@ private:
             edit->setCursorPosition(caret);
         }
     }
-    void rememberCompletion()
+    void rememberCompletion(const QString &letters)
     {
         const QLineEdit *edit = m_combo->lineEdit();
         m_completedText = edit->text();
         m_completedRest = m_completedText.mid(edit->cursorPosition());
+        m_completedLetters = m_completedText.left(edit->cursorPosition());
+        m_typedLetters = letters;
     }
 
     QComboBox *m_combo;
@@ -144,6 +196,9 @@ private:
     QString m_textBeforeTyping;
     QString m_completedText;
     QString m_completedRest; // right of the caret: what the completion added
+    QString m_completedLetters; // left of the caret: the item's letters written over the typed ones
+    QString m_typedLetters;     // the letters the user typed in their place
+    bool m_continuesCompletion = false; // the key pressed types on at the caret of the last completion
 };
 
 } // namespace
@@ -165,31 +220,7 @@ bool CompleteComboFromItems(QComboBox *combo)
     QLineEdit *edit = combo->lineEdit();
     if (!edit || edit->text().trimmed().isEmpty())
         return false;
-    const QString prefix = prefixOf(edit);
-    // Nothing typed left of the caret (the whole text selected): nothing to complete from.
-    if (prefix.isEmpty() || combo->count() == 0)
-        return false;
-
-    // No redrawing while the text is rewritten.
-    combo->setUpdatesEnabled(false);
-    bool matched = false;
-    for (int i = 0; i < combo->count(); ++i) {
-        const QString item = combo->itemText(i);
-        if (const qsizetype typedPart = NameOrder::prefixLength(item, prefix); typedPart >= 0) {
-            selectInCombo(combo, i);
-            combo->setEditText(item);
-            edit->setCursorPosition(int(typedPart));
-            edit->deselect();
-            matched = true;
-            break;
-        }
-    }
-    if (!matched) {
-        combo->setEditText(prefix);
-        edit->setCursorPosition(int(prefix.size()));
-    }
-    combo->setUpdatesEnabled(true);
-    return matched;
+    return completeComboFromTyped(combo, prefixOf(edit));
 }
 
 void AutoCompleteListBox(QLineEdit *textBox, QListWidget *listBox, int key, Qt::KeyboardModifiers modifiers)
@@ -197,7 +228,7 @@ void AutoCompleteListBox(QLineEdit *textBox, QListWidget *listBox, int key, Qt::
     if (key == Qt::Key_Backspace) {
         const QString whole = textBox->text();
         for (int i = 0; i < listBox->count(); ++i) {
-            if (NameOrder::startsWith(listBox->item(i)->text(), whole)) {
+            if (NameOrder::typedPrefixLength(listBox->item(i)->text(), whole) >= 0) {
                 selectInList(listBox, i);
                 return;
             }
@@ -210,7 +241,7 @@ void AutoCompleteListBox(QLineEdit *textBox, QListWidget *listBox, int key, Qt::
     const QString prefix = prefixOf(textBox);
     for (int i = 0; i < listBox->count(); ++i) {
         const QString item = listBox->item(i)->text();
-        if (const qsizetype typedPart = NameOrder::prefixLength(item, prefix); typedPart >= 0) {
+        if (const qsizetype typedPart = NameOrder::typedPrefixLength(item, prefix); typedPart >= 0) {
             selectInList(listBox, i);
             textBox->setText(item);
             textBox->setCursorPosition(int(typedPart));

@@ -25,8 +25,9 @@ namespace Module1 {
 
 // Completion while typing in an editable combo box, called when a key is released. Letters, the
 // main keyboard's digits, "." and "'" complete from the first item that begins with the text left
-// of the caret (or of the selection), ignoring case; without a match the text is cut back to that
-// part. Keypad keys and keys held with Ctrl or Alt complete nothing. True when it completed the text
+// of the caret (or of the selection) letter for letter, letter case aside by the locale's case rules
+// (NameOrder::typedPrefixLength: "O" completes no "Österreicher"); without a match the text is cut
+// back to that part. Keypad keys and keys held with Ctrl or Alt complete nothing. True when it completed the text
 // from an item.
 bool AutoCompleteCombo(QComboBox *combo, int key, Qt::KeyboardModifiers modifiers);
 // The completion itself, whatever the key: from the text left of the caret (or of the selection);

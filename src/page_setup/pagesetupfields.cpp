@@ -141,7 +141,7 @@ int typeAhead(QComboBox *combo, int key)
     int found = -1;
     qsizetype matched = 0; // the characters of the found item that the prefix stands for
     for (int i = 0; i < combo->count() && found < 0; ++i) {
-        matched = NameOrder::prefixLength(combo->itemText(i), prefix);
+        matched = NameOrder::typedPrefixLength(combo->itemText(i), prefix);
         if (matched >= 0)
             found = i;
     }

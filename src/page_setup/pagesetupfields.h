@@ -84,7 +84,7 @@ int chosenIndex(const QComboBox *combo);
 int findItemId(const QComboBox *combo, qint32 id);
 // Type-ahead on a key release in an editable box: for the keys A to Z, 0 to 9, full stop and
 // apostrophe, and a text not blank, the first entry that begins with the text left of the caret
-// (letter case aside) becomes the current entry, its full text the box's text, with the caret
+// letter for letter (letter case aside) becomes the current entry, its full text the box's text, with the caret
 // after the typed part and the rest selected. With no such entry the box's text becomes the typed
 // part alone. Returns the entry chosen, or -1 (also when the key takes no part).
 int typeAhead(QComboBox *combo, int key);

@@ -164,6 +164,44 @@ qsizetype prefixLength(QStringView text, QStringView typed)
     return -1;
 }
 
+namespace {
+
+// Whether two whole characters (a letter with its marks) are one letter, letter case aside by the
+// locale's case rules; marks written apart or composed count alike.
+bool sameLetterButForCase(const QLocale &locale, QStringView a, QStringView b)
+{
+    if (a == b)
+        return true;
+    const QString composedA = a.toString().normalized(QString::NormalizationForm_C);
+    const QString composedB = b.toString().normalized(QString::NormalizationForm_C);
+    return composedA == composedB || locale.toLower(composedA) == locale.toLower(composedB)
+           || locale.toUpper(composedA) == locale.toUpper(composedB);
+}
+
+} // namespace
+
+qsizetype typedPrefixLength(QStringView text, QStringView typed)
+{
+    if (typed.isEmpty())
+        return 0;
+    const QLocale locale;
+    QTextBoundaryFinder inText(QTextBoundaryFinder::Grapheme, text.constData(), text.size());
+    QTextBoundaryFinder inTyped(QTextBoundaryFinder::Grapheme, typed.constData(), typed.size());
+    qsizetype textAt = 0;
+    qsizetype typedAt = 0;
+    while (typedAt < typed.size()) {
+        const qsizetype textEnd = inText.toNextBoundary();
+        const qsizetype typedEnd = inTyped.toNextBoundary();
+        if (textEnd < 0 || typedEnd < 0)
+            return -1;
+        if (!sameLetterButForCase(locale, text.sliced(textAt, textEnd - textAt), typed.sliced(typedAt, typedEnd - typedAt)))
+            return -1;
+        textAt = textEnd;
+        typedAt = typedEnd;
+    }
+    return textAt;
+}
+
 QCollatorSortKey sortKey(const QString &text)
 {
     return collatorSortKey(currentNameCollator(), text);

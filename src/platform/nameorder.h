@@ -46,6 +46,13 @@ inline bool startsWith(QStringView text, QStringView typed)
     return prefixLength(text, typed) >= 0;
 }
 
+// How many characters of text begin with typed letter for letter, letter case aside by the case
+// rules of the user's language (in Turkish "i" begins "İzmir" and "ı" begins "Işık", not the other
+// way round): an accented letter is another letter ("Österreicher" does not begin with "O"). -1
+// when text does not begin with typed; 0 when typed is empty. A box that completes what is typed
+// from its items finds with it, so that completing never puts other letters in for typed ones.
+qsizetype typedPrefixLength(QStringView text, QStringView typed);
+
 // A text's key, compared far faster than the text: for sorting many texts, each key made once.
 QCollatorSortKey sortKey(const QString &text);
 

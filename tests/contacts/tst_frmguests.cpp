@@ -53,6 +53,28 @@ void linkClick(frmGuests &screen, const QString &name)
     emit child<QLabel>(screen, name)->linkActivated(QString());
 }
 
+// Types the text key by key into the focused widget, each key pressed with its character and
+// released, as a keyboard of the text's script sends them.
+void typeIntoFocus(const QString &text)
+{
+    for (const QChar c : text) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        const auto key = Qt::Key(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, focus, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, focus, key, QString(c), Qt::NoModifier);
+    }
+}
+
+// Shows the page of each tab widget that holds the widget, so that it can take the focus.
+void bringIntoView(QWidget *widget)
+{
+    for (QWidget *page = widget; page && page->parentWidget(); page = page->parentWidget()) {
+        if (auto *stack = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()); stack && stack->indexOf(page) >= 0)
+            stack->setCurrentWidget(page);
+    }
+}
+
 } // namespace
 
 class GuestsScreenTest : public QObject
@@ -401,6 +423,74 @@ private slots:
         QVERIFY(screen->toolEnabled(QStringLiteral("btnEMail")));
         QCOMPARE(first->text(), QStringLiteral("Adam"));
         QCOMPARE(child<QLineEdit>(*screen, QStringLiteral("txtGName(2)"))->text(), QStringLiteral("Ad"));
+    }
+
+
+    // A name typed into a completing box keeps every letter typed: a stored name that shares its
+    // first letters but for an accent, a stroke or a Turkish dot completes nothing, while one that
+    // begins with the letters typed (letter case aside by the language's rules) completes them.
+    void typedLettersStayTyped_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("box"); // a box of the Add dialog ("add:") or of the screen
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("de_AT last name") << "de_AT" << "add:cboGLName" << QStringLiteral("Österreicher") << "Oberhuber" << "Oberhuber";
+        QTest::newRow("de_AT last name, its first letter") << "de_AT" << "add:cboGLName" << QStringLiteral("Österreicher") << "O" << "O";
+        QTest::newRow("de_AT last name, umlaut typed") << "de_AT" << "add:cboGLName" << QStringLiteral("Österreicher") << QStringLiteral("Öst") << QStringLiteral("Österreicher");
+        QTest::newRow("tr_TR last name, dotless I") << "tr_TR" << "add:cboGLName" << QStringLiteral("Işık") << "is" << "is";
+        QTest::newRow("tr_TR last name, dotted I") << "tr_TR" << "add:cboGLName" << QStringLiteral("İnce") << "in" << QStringLiteral("İnce");
+        QTest::newRow("pl_PL category") << "pl_PL" << "add:cboCategory" << QStringLiteral("Śląsk") << "Sla" << "Sla";
+        QTest::newRow("fr_CA city") << "fr_CA" << "cboCity" << QStringLiteral("Montréal") << "Montre" << "Montre";
+        QTest::newRow("fr_CA city, accent typed") << "fr_CA" << "cboCity" << QStringLiteral("Montréal") << QStringLiteral("Montré") << QStringLiteral("Montréal");
+        QTest::newRow("tr_TR city") << "tr_TR" << "cboCity" << QStringLiteral("İzmir") << "Iz" << "Iz";
+        QTest::newRow("de_AT state") << "de_AT" << "cboState" << QStringLiteral("Kärnten") << "Karn" << "Karn";
+        QTest::newRow("pl_PL state") << "pl_PL" << "cboState" << QStringLiteral("Łódzkie") << "Lod" << "Lod";
+    }
+    void typedLettersStayTyped()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, box);
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        const DefaultLocale language(locale);
+        GuestsDb db;
+        const qint32 group = db.household(box == QLatin1String("add:cboCategory") ? stored : QStringLiteral("Friends"));
+        db.person(group, 0, QStringLiteral("Anna"), box == QLatin1String("add:cboGLName") ? stored : QStringLiteral("Zeller"));
+        db.c.execute(QStringLiteral("UPDATE GroupIDs SET City = ?, State = ? WHERE GroupID = ?"),
+                     {box == QLatin1String("cboCity") ? stored : QStringLiteral("Wien"),
+                      box == QLatin1String("cboState") ? stored : QStringLiteral("Wien"), group});
+        auto screen = openGuests();
+        if (box.startsWith(QLatin1String("add:"))) {
+            QString shown;
+            addThroughDialog(*screen, [&](frmAddGuest &d) {
+                child<QLineEdit>(d, QStringLiteral("txtGFName"))->setText(QStringLiteral("Max"));
+                auto *combo = child<QComboBox>(d, box.mid(4));
+                QApplication::setActiveWindow(&d);
+                combo->setFocus();
+                combo->lineEdit()->selectAll();
+                typeIntoFocus(typed);
+                shown = combo->currentText();
+            });
+            QCOMPARE(shown, expected);
+            const qint32 added = screen->currentGroupId();
+            QVERIFY(added != group);
+            const QString column = box == QLatin1String("add:cboGLName") ? QStringLiteral("(SELECT GLName FROM GuestNames WHERE GroupID = ? AND Type = 0)")
+                                                                        : QStringLiteral("(SELECT Category FROM GroupIDs WHERE GroupID = ?)");
+            QCOMPARE(db.value(QStringLiteral("SELECT ") + column, {added}).toString(), expected);
+            return;
+        }
+        auto *combo = child<QComboBox>(*screen, box);
+        bringIntoView(combo);
+        combo->setFocus();
+        QCOMPARE(QApplication::focusWidget(), combo);
+        combo->lineEdit()->selectAll();
+        typeIntoFocus(typed);
+        QCOMPARE(combo->currentText(), expected);
+        leaveTo(child<QWidget>(*screen, QStringLiteral("txtGAddress(0)")));
+        QCOMPARE(db.value(QStringLiteral("SELECT %1 FROM GroupIDs WHERE GroupID = ?").arg(box.mid(3)), {group}).toString(), expected);
     }
 
     // Every editor but the dates: changed, left, and found stored when the screen opens again.

@@ -301,6 +301,46 @@ private slots:
         QCOMPARE(NameOrder::prefixLength(name, typed), qsizetype(length));
     }
 
+    // A completion's typed text begins a name only letter for letter, letter case aside by the
+    // language's case rules: an accent or a dot makes another letter. The length is that of the
+    // name's part the typed text stands for.
+    void completedPrefixes_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("length"); // -1: the name does not begin with it
+        QTest::newRow("umlaut is another letter") << "de_AT" << QStringLiteral("Österreicher") << "O" << -1;
+        QTest::newRow("umlaut typed") << "de_AT" << QStringLiteral("Österreicher") << QStringLiteral("öst") << 3;
+        QTest::newRow("accent is another letter") << "es_ES" << QStringLiteral("Álvarez Ojeda") << "alv" << -1;
+        QTest::newRow("accent in English too") << "en_US" << QStringLiteral("Núñez Ibáñez") << "nun" << -1;
+        QTest::newRow("letter case aside") << "en_US" << QStringLiteral("Núñez Ibáñez") << QStringLiteral("NÚÑ") << 3;
+        QTest::newRow("marks written apart") << "fr_FR" << QStringLiteral("Nu\u0301n\u0303ez") << QStringLiteral("N\u00fa\u00f1") << 5;
+        QTest::newRow("accent typed, none written") << "fr_FR" << "Eckstein" << QStringLiteral("Éck") << -1;
+        QTest::newRow("sharp s is not ss") << "de_DE" << QStringLiteral("Straßburg") << "strass" << -1;
+        QTest::newRow("Turkish dotted i") << "tr_TR" << QStringLiteral("İzmir") << "iz" << 2;
+        QTest::newRow("Turkish dotless i") << "tr_TR" << QStringLiteral("Işık") << QStringLiteral("ış") << 2;
+        QTest::newRow("Turkish i is not I") << "tr_TR" << QStringLiteral("Işık") << "is" << -1;
+        QTest::newRow("Turkish I is not i") << "tr_TR" << QStringLiteral("İzmir") << "Iz" << -1;
+        QTest::newRow("English i is I") << "en_US" << QStringLiteral("Isaac") << "is" << 2;
+        QTest::newRow("Polish stroke") << "pl_PL" << QStringLiteral("Łódź") << "lo" << -1;
+        QTest::newRow("Polish stroke typed") << "pl_PL" << QStringLiteral("Łódź") << QStringLiteral("łó") << 2;
+        QTest::newRow("Hebrew") << "he_IL" << QStringLiteral("כהן") << QStringLiteral("כה") << 2;
+        QTest::newRow("longer than the name") << "de_DE" << "Cohen" << "Cohens" << -1;
+        QTest::newRow("nothing typed") << "de_DE" << "Cohen" << "" << 0;
+        QTest::newRow("C: letter case aside") << "C" << QStringLiteral("Álvarez") << QStringLiteral("áLV") << 3;
+        QTest::newRow("C: an accent is another character") << "C" << QStringLiteral("Álvarez") << "alv" << -1;
+    }
+    void completedPrefixes()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(int, length);
+        const DefaultLocale language(locale);
+        QCOMPARE(NameOrder::typedPrefixLength(name, typed), qsizetype(length));
+    }
+
     void sectionLetters_data()
     {
         QTest::addColumn<QString>("locale");

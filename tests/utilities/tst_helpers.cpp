@@ -352,19 +352,21 @@ void HelpersTest::comboTypeAhead()
     }
 }
 
-// A name typed into a box of names completes as the list orders names: accents and letter case
-// aside where the language orders an accented letter as its letter; the caret stays after the part
-// typed.
+// A name typed into a box of names completes from a name that begins with it letter for letter,
+// letter case aside: an accent makes another letter, so no typed letter is put in for another; the
+// caret stays after the part typed.
 void HelpersTest::namesCompleteAsTheListSorts_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("caretAfter");
-    QTest::newRow("an accent aside") << "es_ES" << "alv" << "Álvarez Ojeda" << 3;
-    QTest::newRow("accents aside in English") << "en_US" << "nun" << "Núñez Ibáñez" << 3;
-    // "nu" completed to "Núñez Ibáñez" keeps its "Nú"; the "n" after it begins no name.
-    QTest::newRow("a letter of its own in Spanish") << "es_ES" << "nun" << QStringLiteral("Nún") << 3;
+    QTest::newRow("an accent is another letter") << "es_ES" << "alv" << "alv" << 3;
+    QTest::newRow("the accent typed") << "es_ES" << QStringLiteral("álv") << QStringLiteral("Álvarez Ojeda") << 3;
+    QTest::newRow("accents in English too") << "en_US" << "nun" << "nun" << 3;
+    QTest::newRow("letter case aside") << "en_US" << QStringLiteral("NÚ") << QStringLiteral("Núñez Ibáñez") << 2;
+    // "n" completes "Nadal Parera" in its capital; "nax" completes nothing and is as typed
+    QTest::newRow("typed letter case back") << "en_US" << "nax" << "nax" << 3;
     QTest::newRow("C: the characters themselves") << "C" << "alv" << "alv" << 3;
 }
 
@@ -384,7 +386,11 @@ void HelpersTest::namesCompleteAsTheListSorts()
     QApplication::setActiveWindow(&names);
     names.setFocus();
     QCOMPARE(QApplication::focusWidget(), &names);
-    QTest::keyClicks(&names, typed);
+    for (const QChar c : typed) {
+        const auto key = Qt::Key(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), key, QString(c), Qt::NoModifier);
+    }
     QCOMPARE(names.currentText(), after);
     QCOMPARE(names.lineEdit()->cursorPosition(), caretAfter);
 }
