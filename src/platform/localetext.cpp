@@ -1,5 +1,7 @@
 #include "platform/localetext.h"
 
+#include <algorithm>
+
 namespace {
 
 bool localeTextIsDirectionMark(char32_t c)
@@ -70,6 +72,34 @@ bool readsPointAsDecimal(const QLocale &locale)
 {
     const QString point = plainSymbol(locale.decimalPoint());
     return point != QLatin1String(".") && plainSymbol(locale.groupSeparator()) != QLatin1String(".");
+}
+
+QChar alternateGroupSeparator(const QLocale &locale)
+{
+    const QString point = plainSymbol(locale.decimalPoint());
+    const QString group = plainSymbol(locale.groupSeparator());
+    const QChar alternate = point == QLatin1String(",") ? QLatin1Char('.') : point == QLatin1String(".") ? QLatin1Char(',') : QChar();
+    return group == QString(alternate) ? QChar() : alternate;
+}
+
+bool groupsWithAlternate(QStringView number, const QLocale &locale)
+{
+    const QChar alternate = alternateGroupSeparator(locale);
+    if (alternate.isNull() || !number.contains(alternate))
+        return false;
+    const QString group = plainSymbol(locale.groupSeparator());
+    // any blank, and the apostrophes, as a reader takes them for the locale's own
+    const auto isOwnGroup = [&group](QChar c) {
+        return c.isSpace() || c == QLatin1Char('\'') || c == QChar(0x2019) || group.contains(c);
+    };
+    if (std::any_of(number.begin(), number.end(), isOwnGroup))
+        return false;
+    const QString point = plainSymbol(locale.decimalPoint());
+    const qsizetype decimalAt = point.isEmpty() ? -1 : number.indexOf(point);
+    const qsizetype lastAlternate = number.lastIndexOf(alternate);
+    if (decimalAt >= 0)
+        return lastAlternate < decimalAt;
+    return number.count(alternate) >= 2;
 }
 
 DigitGrouping digitGrouping(const QLocale &locale)

@@ -36,6 +36,17 @@ QString plainSymbol(const QString &symbol);
 // a "." (fr_FR, ar_EG), a typed "." is its decimal point too.
 bool readsPointAsDecimal(const QLocale &locale);
 
+// The group separator many write beside the locale's own: "." where the decimal sign is "," (de_AT
+// groups with a blank, yet "1.234.567,89" is common), "," where it is "." (de_CH's 1’234.50 as
+// "1,234.50"). Null where the locale groups with it itself or writes another decimal sign. A
+// reader takes it only where it cannot be the decimal sign: twice or more, or before the decimal
+// sign, and never beside the locale's own separator (groupsWithAlternate).
+QChar alternateGroupSeparator(const QLocale &locale);
+// Whether a typed number (in 0-9) groups its whole part with the alternate separator: the
+// separator stands twice or more, or before the locale's decimal sign and nowhere after it, and
+// the text holds no group separator of the locale's own.
+bool groupsWithAlternate(QStringView number, const QLocale &locale);
+
 // The locale's digit grouping: how many digits stand right of the last group separator (3), between
 // the others (3, or 2 where it writes 12,34,567), and how many the leftmost group needs at least
 // (1, or 2 where it writes 1234 and 1234.567 ungrouped at the left: es_ES).

@@ -59,6 +59,7 @@ struct MoneySymbols
     QString positive;
     QString currency;
     QString percent;
+    QLocale locale;
 };
 
 MoneySymbols moneySymbols(const QLocale &locale)
@@ -74,6 +75,7 @@ MoneySymbols moneySymbols(const QLocale &locale)
     if (symbols.currency.isEmpty()) // Qt writes the currency's code where the locale has no symbol
         symbols.currency = LocaleText::plainSymbol(locale.currencySymbol(QLocale::CurrencyIsoCode));
     symbols.percent = LocaleText::plainSymbol(locale.percent());
+    symbols.locale = locale;
     return symbols;
 }
 
@@ -153,9 +155,15 @@ std::optional<MoneyDigits> moneySplitDigits(const QString &s, const MoneySymbols
     MoneyDigits digits;
     qsizetype i = 0;
     QList<int> runs{0}; // the digits between group separators
-    for (; i < s.size() && !moneyIsDecimal(s.at(i), symbols); ++i) {
+    // "1.234.567,89" where the locale groups with a blank: its "." can only be a group separator
+    const QChar alternate = LocaleText::groupsWithAlternate(s, symbols.locale) ? LocaleText::alternateGroupSeparator(symbols.locale) : QChar();
+    for (; i < s.size() && (s.at(i) == alternate || !moneyIsDecimal(s.at(i), symbols)); ++i) {
         const QChar c = s.at(i);
-        if (c.isDigit() && c.unicode() < 128) {
+        if (c == alternate) {
+            if (runs.back() == 0)
+                return std::nullopt;
+            runs.append(0);
+        } else if (c.isDigit() && c.unicode() < 128) {
             digits.whole += c;
             ++runs.back();
         } else if (moneyIsGroup(c, symbols.group) && runs.back() > 0) {

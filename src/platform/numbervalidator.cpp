@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 NumberValidator::NumberValidator(Kind kind, qint64 minimum, qint64 maximum, QObject *parent)
     : QValidator(parent), m_kind(kind), m_minimum(minimum), m_maximum(maximum)
 {
@@ -52,11 +54,37 @@ QValidator::State NumberValidator::validate(QString &input, int &) const
     return Intermediate;
 }
 
+namespace {
+
+// The typed text with the alternate group separators of its number ("1.234.567,8" in de_AT) as
+// the locale's own, where the number groups with them (LocaleText::groupsWithAlternate); else as
+// it stands. The number runs from its first digit to its last digit or separator.
+QString withOwnGroupSeparators(const QString &text, const QLocale &locale)
+{
+    const QChar alternate = LocaleText::alternateGroupSeparator(locale);
+    const QString point = LocaleText::plainSymbol(locale.decimalPoint());
+    const auto isDigit = [](QChar c) { return c.isDigit() && c.unicode() < 128; };
+    const qsizetype first = std::find_if(text.cbegin(), text.cend(), isDigit) - text.cbegin();
+    qsizetype end = text.size();
+    while (end > first && !isDigit(text.at(end - 1)) && text.at(end - 1) != alternate && !point.contains(text.at(end - 1)))
+        --end;
+    if (alternate.isNull() || first >= end || !LocaleText::groupsWithAlternate(QStringView(text).sliced(first, end - first), locale))
+        return text;
+    const QString group = LocaleText::plainSymbol(locale.groupSeparator());
+    const qsizetype decimalAt = point.isEmpty() ? -1 : text.indexOf(point, first);
+    QString own = text.left(first);
+    for (qsizetype i = first; i < text.size(); ++i)
+        own += text.at(i) == alternate && (decimalAt < 0 || i < decimalAt) ? group : QString(text.at(i));
+    return own;
+}
+
+} // namespace
+
 bool NumberValidator::couldBecomeNumber(const QString &typed) const
 {
     const QLocale l = locale();
     // Typed in the locale's digits or in 0-9, with or without the direction marks of its signs.
-    const QString text = LocaleText::latinDigits(typed);
+    const QString text = withOwnGroupSeparators(LocaleText::latinDigits(typed), l);
     const QString decimal = LocaleText::plainSymbol(l.decimalPoint());
     const QString group = LocaleText::plainSymbol(l.groupSeparator());
     const QString negative = LocaleText::plainSymbol(l.negativeSign());

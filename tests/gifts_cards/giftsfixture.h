@@ -72,7 +72,8 @@ inline void giftsChoose(QComboBox *combo, qint32 partyId)
 }
 
 // Amounts typed in four locales, each with the ten-thousandths it stores or -1 where it is
-// refused: columns "locale", "typed" and "stored".
+// refused: columns "locale", "typed" and "stored". Where the decimal sign is "," and the locale
+// groups with a blank (ru_RU), a "." before it can only group, and is taken so.
 inline void typedAmountRows()
 {
     QTest::addColumn<QString>("locale");
@@ -83,7 +84,7 @@ inline void typedAmountRows()
     {
         const char *locale;
         qint64 spaced, dotted, commaGrouped;
-    } locales[] = {{"en_US", -1, -1, amount}, {"de_DE", -1, amount, -1}, {"ru_RU", amount, -1, -1}, {"he_IL", -1, -1, amount}};
+    } locales[] = {{"en_US", -1, -1, amount}, {"de_DE", -1, amount, -1}, {"ru_RU", amount, amount, -1}, {"he_IL", -1, -1, amount}};
     for (const auto &l : locales) {
         QTest::addRow("%s, 1 500,50", l.locale) << l.locale << "1 500,50" << l.spaced;
         QTest::addRow("%s, 1.500,50", l.locale) << l.locale << "1.500,50" << l.dotted;

@@ -214,6 +214,16 @@ private slots:
         QTest::newRow("de_CH a point is its own") << "de_CH" << "1.234" << true << qint64(12340);
         QTest::newRow("es_ES four digits left of a group") << "es_ES" << "1234.567,5" << true << qint64(12345675000);
         QTest::newRow("fr_FR a misplaced space") << "fr_FR" << "12 34" << false << qint64(0);
+        QTest::newRow("de_AT points that can only group") << "de_AT" << "1.234.567,891" << true << qint64(12345678910);
+        QTest::newRow("de_AT a point before the decimal sign") << "de_AT" << "1.000,50" << true << qint64(10005000);
+        QTest::newRow("de_AT with its currency") << "de_AT" << QStringLiteral("\u20AC 1.000,50") << true << qint64(10005000);
+        QTest::newRow("de_AT one point is the keypad's") << "de_AT" << "1.000" << true << qint64(10000);
+        QTest::newRow("de_AT points that group amiss") << "de_AT" << "1.2345.678" << false << qint64(0);
+        QTest::newRow("de_AT a point after the decimal sign") << "de_AT" << "1000,50.5" << false << qint64(0);
+        QTest::newRow("de_AT points beside its own groups") << "de_AT" << QStringLiteral("1\u00A0234.567,5") << false << qint64(0);
+        QTest::newRow("fr_FR points that can only group") << "fr_FR" << "1.234.567" << true << qint64(12345670000);
+        QTest::newRow("de_CH a comma before the point") << "de_CH" << "1,234.50" << true << qint64(12345000);
+        QTest::newRow("de_CH one comma alone") << "de_CH" << "1,234" << false << qint64(0);
         QTest::newRow("C the largest amount") << "C" << "922337203685477.5807" << true << qint64(9223372036854775807);
         QTest::newRow("C beyond the largest") << "C" << "922337203685477.5808" << false << qint64(0);
         QTest::newRow("C far beyond") << "C" << "100000000000000000000" << false << qint64(0);
@@ -266,6 +276,7 @@ private slots:
         QTest::newRow("de_DE grouped quantity") << "de_DE" << "1.000" << false << true << qint64(1000);
         QTest::newRow("de_DE a fraction of a quantity") << "de_DE" << "2,5" << false << false << qint64(0);
         QTest::newRow("fr_FR negative quantity") << "fr_FR" << "-12" << false << true << qint64(-12);
+        QTest::newRow("de_AT quantity grouped by points") << "de_AT" << "1.000.000" << false << true << qint64(1000000);
         QTest::newRow("a quantity beyond the column") << "en_US" << "9223372036854775807" << false << false << qint64(0);
         QTest::newRow("the largest quantity") << "en_US" << "2147483647" << false << true << qint64(2147483647);
     }
@@ -305,6 +316,9 @@ private slots:
         QTest::newRow("de_DE its display") << "de_DE" << QStringLiteral("250,00\u00A0\u20AC") << int(QValidator::Acceptable);
         QTest::newRow("de_DE letters") << "de_DE" << "5x" << int(QValidator::Invalid);
         QTest::newRow("fr_FR negative display") << "fr_FR" << QStringLiteral("(100,00\u00A0\u20AC)") << int(QValidator::Acceptable);
+        QTest::newRow("de_AT grouped by points") << "de_AT" << "1.234.567,891" << int(QValidator::Acceptable);
+        QTest::newRow("de_AT on the way to a second group") << "de_AT" << "1.234.5" << int(QValidator::Intermediate);
+        QTest::newRow("de_AT a point before its decimals") << "de_AT" << "1.000,50" << int(QValidator::Acceptable);
     }
     void validator()
     {
