@@ -1183,7 +1183,7 @@ void frmMDI::MDIForm_Load()
         const QString shortDate = Module3::GetShortDateFormat();
 
         ++step; // 2
-        setFormats(Module3::deriveFormats(shortDate, Module3::GetTimeFormat()));
+        setFormats(Module3::deriveFormats(shortDate, Module3::GetHoursAndMinutesFormat()));
 
         ++step; // 3
         SetSliderToolCaption(QStringLiteral("tbrParties"), QStringLiteral("btnInvite"),

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <unicode/ucal.h>
+#include <unicode/udatpg.h>
 
 #include <cstring>
 
@@ -167,6 +168,64 @@ QString timeTextPatternMarkerLast(const QString &qtFormat)
     return qtFormat.mid(2).trimmed() + QLatin1Char(' ') + qtFormat.left(2);
 }
 
+// The word a locale writes after an hour of its 24-hour clock ("Uhr" in German, "h" in French,
+// "時" in Japanese), as its own pattern of an hour alone gives it; empty where it writes none.
+QString timeTextHourWord(const QLocale &locale)
+{
+    thread_local QString askedFor;
+    thread_local QString word;
+    const QString name = locale.name();
+    if (name == askedFor)
+        return word;
+    askedFor = name;
+    word.clear();
+    UErrorCode status = U_ZERO_ERROR;
+    UDateTimePatternGenerator *generator = udatpg_open(name.toLatin1().constData(), &status);
+    if (U_FAILURE(status))
+        return word;
+    const UChar skeleton[] = {u'H'};
+    UChar pattern[64];
+    const int32_t length = udatpg_getBestPattern(generator, skeleton, 1, pattern, 64, &status);
+    udatpg_close(generator);
+    if (U_FAILURE(status) || length <= 0 || length > 64)
+        return word;
+    bool quoted = false;
+    for (const QChar c : QString::fromUtf16(reinterpret_cast<const char16_t *>(pattern), length)) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (quoted || !(c.isLetter() && c.unicode() < 128))
+            word += c;
+    }
+    word = word.trimmed();
+    return word;
+}
+
+// A time typed with "." or the locale's hour word between its hours and minutes ("11.00",
+// "11 Uhr 30"), or with the hour word after it ("11 Uhr", "11.30 Uhr"), written with ":" as every
+// locale's 24-hour form reads it; any other text as it stands.
+QString timeTextWithColon(const QString &text)
+{
+    QString out = text;
+    if (!out.contains(QLatin1Char(':'))) {
+        static const QRegularExpression point(QStringLiteral("(?<![\\d.])(\\d{1,2})\\.(\\d{2})(?![\\d.])"));
+        out.replace(point, QStringLiteral("\\1:\\2"));
+    }
+    const QString word = timeTextHourWord(QLocale());
+    if (word.isEmpty())
+        return out;
+    const QString escaped = QRegularExpression::escape(word);
+    const QRegularExpression between(QStringLiteral("(?<![\\d:])(\\d{1,2})\\s*") + escaped + QStringLiteral("\\s*(\\d{2})(?![\\d:])"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    out.replace(between, QStringLiteral("\\1:\\2"));
+    const QRegularExpression hourAlone(QStringLiteral("(?<![\\d:])(\\d{1,2})\\s*") + escaped + QStringLiteral("(?!\\w)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    out.replace(hourAlone, QStringLiteral("\\1:00"));
+    const QRegularExpression afterTime(QStringLiteral("(\\d:\\d{2})\\s*") + escaped + QStringLiteral("(?!\\w)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    out.replace(afterTime, QStringLiteral("\\1"));
+    return out.trimmed();
+}
+
 // The Qt formats a time is read in: the display pattern, with single-digit hours; the locale's own
 // short and long times (without the long one's time zone) with and without seconds; and the
 // 24-hour clock.
@@ -321,14 +380,12 @@ QString formatTime(const QTime &time, const QString &pattern)
                : QString();
 }
 
-QTime parseTime(const QString &text, const QString &pattern)
+namespace {
+
+// The time a text names (t as typed, digits the same in 0-9 with AM and PM), read as parseTime
+// reads it but for the "." and hour word it takes.
+QTime timeTextRead(const QString &t, const QString &digits, const QString &pattern)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return QTime();
-    // In 0-9 or the locale's digits, with AM and PM or the locale's own markers, each before or
-    // after the time.
-    const QString digits = timeTextWithLatinMarkers(LocaleText::latinDigits(t));
     const QString markerLast = timeTextMarkerLast(digits);
     for (const QString &candidate : timeTextCandidates(pattern)) {
         const QString plain = LocaleText::plainSymbol(candidate);
@@ -355,6 +412,24 @@ QTime parseTime(const QString &text, const QString &pattern)
         return QTime();
     const bool pm = match.captured(4).compare(QLatin1String("p"), Qt::CaseInsensitive) == 0;
     return QTime(hour % 12 + (pm ? 12 : 0), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
+} // namespace
+
+QTime parseTime(const QString &text, const QString &pattern)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QTime();
+    // In 0-9 or the locale's digits, with AM and PM or the locale's own markers, each before or
+    // after the time.
+    const QString digits = timeTextWithLatinMarkers(LocaleText::latinDigits(t));
+    const QTime time = timeTextRead(t, digits, pattern);
+    if (time.isValid())
+        return time;
+    // "11.00" and "11 Uhr", where neither is the locale's own way of writing a time
+    const QString withColon = timeTextWithColon(digits);
+    return withColon == digits ? QTime() : timeTextRead(withColon, withColon, pattern);
 }
 
 QString timeRefusal(const QString &pattern)

@@ -151,6 +151,11 @@ QStringList SystemLocalePatterns::timePatterns() const
     return {Module3::fromQtFormat(locale().timeFormat(QLocale::LongFormat))};
 }
 
+QString SystemLocalePatterns::shortTimePattern() const
+{
+    return Module3::fromQtFormat(locale().timeFormat(QLocale::ShortFormat));
+}
+
 Qt::DayOfWeek SystemLocalePatterns::firstDayOfWeek() const
 {
     return locale().firstDayOfWeek();
@@ -197,6 +202,34 @@ QString GetShortDateFormat()
 QString GetTimeFormat()
 {
     return lastOf(LocalePatterns::current().timePatterns());
+}
+
+namespace {
+
+// Whether a pattern (the rules' letters) has a letter outside its quoted text.
+bool patternHasField(const QString &pattern, QChar letter)
+{
+    bool quoted = false;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c == letter)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString GetHoursAndMinutesFormat()
+{
+    const QString timePattern = GetTimeFormat();
+    const QString shortTime = LocalePatterns::current().shortTimePattern();
+    const bool hoursAndMinutes = (patternHasField(shortTime, QLatin1Char('H')) || patternHasField(shortTime, QLatin1Char('h')))
+                                 && patternHasField(shortTime, QLatin1Char('m'));
+    if (hoursAndMinutes && !patternHasField(shortTime, QLatin1Char('s')))
+        return shortTime;
+    return withoutSeconds(timePattern);
 }
 
 QString widenDateFormat(const QString &shortDatePattern)
@@ -310,7 +343,7 @@ DateTimeFormats deriveFormats(const QString &shortDatePattern, const QString &ti
 DateTimeFormats formatsFromLocale()
 {
     const QString shortDate = GetShortDateFormat();
-    return deriveFormats(shortDate, GetTimeFormat());
+    return deriveFormats(shortDate, GetHoursAndMinutesFormat());
 }
 
 QString fromQtFormat(const QString &qtFormat)

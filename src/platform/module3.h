@@ -23,6 +23,10 @@ public:
     virtual QStringList shortDatePatterns() const = 0;
     // Every time pattern of the user's locale, in the order the platform reports them.
     virtual QStringList timePatterns() const = 0;
+    // The locale's short time pattern, hours and minutes as it writes them every day ("HH 'h' mm"
+    // in French Canada, where its time pattern is "HH 'h' mm 'min' ss 's'"); empty where the
+    // patterns have none, and the time pattern without its seconds serves.
+    virtual QString shortTimePattern() const { return {}; }
     // The day on which the user's weeks begin.
     virtual Qt::DayOfWeek firstDayOfWeek() const = 0;
     // The full names of the weekdays, Monday first (seven names), and of the months, January first
@@ -44,6 +48,7 @@ public:
     explicit SystemLocalePatterns(const QLocale &locale) : m_locale(locale) {}
     QStringList shortDatePatterns() const override;
     QStringList timePatterns() const override;
+    QString shortTimePattern() const override;
     Qt::DayOfWeek firstDayOfWeek() const override;
     QStringList weekdayNames() const override;
     QStringList monthNames() const override;
@@ -53,7 +58,8 @@ private:
     std::optional<QLocale> m_locale;
 };
 
-// Patterns a test gives. Without a first day and names: weeks from Sunday, English names.
+// Patterns a test gives. Without a first day and names: weeks from Sunday, English names; without
+// a short time pattern, the time pattern without its seconds.
 class FixedLocalePatterns final : public LocalePatterns
 {
 public:
@@ -68,6 +74,8 @@ public:
     Qt::DayOfWeek firstDayOfWeek() const override { return m_firstDay; }
     QStringList weekdayNames() const override { return m_weekdays; }
     QStringList monthNames() const override { return m_months; }
+    QString shortTimePattern() const override { return m_shortTime; }
+    void setShortTimePattern(const QString &pattern) { m_shortTime = pattern; }
 
     static QStringList englishWeekdayNames();
     static QStringList englishMonthNames();
@@ -78,6 +86,7 @@ private:
     Qt::DayOfWeek m_firstDay;
     QStringList m_weekdays;
     QStringList m_months;
+    QString m_shortTime;
 };
 
 // The locale reported no pattern.
@@ -94,6 +103,10 @@ namespace Module3 {
 QString GetShortDateFormat();
 // The user's time pattern: the last one the locale reports. Throws NoLocalePatternError.
 QString GetTimeFormat();
+// The pattern of a time of day in hours and minutes: the locale's short time pattern where it has
+// one of hours and minutes, as the locale writes a time every day ("HH 'h' mm", "tt h:mm"), else
+// the user's time pattern without its seconds. Throws NoLocalePatternError as GetTimeFormat does.
+QString GetHoursAndMinutesFormat();
 
 // The three display patterns that every screen and report uses.
 struct DateTimeFormats
@@ -110,7 +123,8 @@ QString widenDateFormat(const QString &shortDatePattern);
 // minutes.
 QString withoutSeconds(const QString &timePattern);
 DateTimeFormats deriveFormats(const QString &shortDatePattern, const QString &timePattern);
-// Reads the locale's patterns and derives the formats from them. Throws NoLocalePatternError.
+// Reads the locale's patterns and derives the formats from them, times of day in hours and
+// minutes as GetHoursAndMinutesFormat writes them. Throws NoLocalePatternError.
 DateTimeFormats formatsFromLocale();
 
 // A Qt date or time format (QLocale's letters) in the rules' letters: the AM/PM marker ("AP", "ap",

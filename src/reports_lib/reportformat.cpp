@@ -120,12 +120,21 @@ QString userTimePattern()
     }
 }
 
+// The user's time of day in hours and minutes, as the locale writes it every day.
+QString hoursAndMinutesPattern()
+{
+    try {
+        return Module3::GetHoursAndMinutesFormat();
+    } catch (const NoLocalePatternError &) {
+        return Module3::fromQtFormat(QLocale().timeFormat(QLocale::ShortFormat));
+    }
+}
+
 // A time of day on the locale's clock, in its own words: with its seconds (the long time) or
-// without them.
+// in hours and minutes.
 QString localeClock(const QTime &time, bool seconds)
 {
-    const QString pattern = userTimePattern();
-    return QLocale().toString(time, Module3::toQtFormat(seconds ? pattern : Module3::withoutSeconds(pattern)));
+    return QLocale().toString(time, Module3::toQtFormat(seconds ? userTimePattern() : hoursAndMinutesPattern()));
 }
 
 // Whole numbers are money as the database keeps it, in ten-thousandths; anything else (a double,
@@ -231,7 +240,7 @@ QString shortDatePattern()
 
 QString timePattern()
 {
-    return Module3::toQtFormat(Module3::withoutSeconds(userTimePattern()));
+    return Module3::toQtFormat(hoursAndMinutesPattern());
 }
 
 QString defaultText(const QVariant &value)

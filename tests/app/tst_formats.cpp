@@ -98,6 +98,15 @@ private slots:
         QTest::newRow("fr_CH long") << "fr_CH" << "17.30:15 h" << QTime(17, 30, 15);
         QTest::newRow("fr_CH short") << "fr_CH" << "17:30" << QTime(17, 30);
         QTest::newRow("fi_FI short") << "fi_FI" << "17.30" << QTime(17, 30);
+        QTest::newRow("de_AT a point") << "de_AT" << "11.00" << QTime(11, 0);
+        QTest::newRow("de_AT its hour word") << "de_AT" << "11 Uhr" << QTime(11, 0);
+        QTest::newRow("de_AT hour word between") << "de_AT" << "17 Uhr 30" << QTime(17, 30);
+        QTest::newRow("de_AT a point and the hour word") << "de_AT" << "17.30 Uhr" << QTime(17, 30);
+        QTest::newRow("pl_PL a point") << "pl_PL" << "11.00" << QTime(11, 0);
+        QTest::newRow("tr_TR a point") << "tr_TR" << "11.00" << QTime(11, 0);
+        QTest::newRow("fr_CA its hour word alone") << "fr_CA" << "11 h" << QTime(11, 0);
+        QTest::newRow("de_AT no minute beyond the hour") << "de_AT" << "11.60" << QTime();
+        QTest::newRow("de_AT no hour beyond the day") << "de_AT" << "25 Uhr" << QTime();
     }
     void timeTypedAsTheLocaleWritesIt()
     {
@@ -113,6 +122,32 @@ private slots:
         LocalePatterns::install(nullptr);
         QCOMPARE(asTimeFormat, expected);
         QCOMPARE(asGridFormat, expected);
+    }
+
+    // A time of day shows and prints as the locale writes it every day, its short form, not its
+    // long form without the seconds ("11 h 00 min" in fr_CA).
+    void everydayTime_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("fr_CA") << "fr_CA" << "11 h 00";
+        QTest::newRow("ko_KR") << "ko_KR" << QStringLiteral("오전 11:00");
+        QTest::newRow("ja_JP") << "ja_JP" << "11:00";
+        QTest::newRow("th_TH") << "th_TH" << "11:00";
+        QTest::newRow("en_US") << "en_US" << "11:00 AM";
+    }
+    void everydayTime()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, expected);
+        const DefaultLocale asShown(locale);
+        const SystemLocalePatterns patterns{QLocale(locale)};
+        LocalePatterns::install(&patterns);
+        const Module3::DateTimeFormats formats = Module3::formatsFromLocale();
+        LocalePatterns::install(nullptr);
+        QCOMPARE(DateText::formatTime(QTime(11, 0), formats.timeFormat), expected);
+        QCOMPARE(DateText::formatTime(QTime(11, 0), formats.gridTimeFormat), expected);
+        QCOMPARE(DateText::parseTime(expected, formats.timeFormat), QTime(11, 0));
     }
 
     void lastReportedPatternWins()

@@ -570,8 +570,10 @@ private slots:
         QTest::newRow("ar_KW time") << "ar_KW" << QDate() << QTime(21, 45) << "[$-2003401]h:mm AM/PM";
         QTest::newRow("fa_IR date") << "fa_IR" << QDate(2027, 3, 14) << QTime() << "[$-3000429]yyyy/mm/dd";
         QTest::newRow("fa_IR time") << "fa_IR" << QDate() << QTime(21, 45) << "[$-3000429]h:mm";
-        QTest::newRow("ja_JP time") << "ja_JP" << QDate() << QTime(21, 45) << "h\"時\"mm\"分\"";
-        QTest::newRow("th_TH time") << "th_TH" << QDate() << QTime(21, 45) << "h \"นาฬิกา\" mm \"นาที\"";
+        // the locale's everyday time, as the report prints it ("21:45", not "21時45分")
+        QTest::newRow("ja_JP time") << "ja_JP" << QDate() << QTime(21, 45) << "h:mm";
+        QTest::newRow("th_TH time") << "th_TH" << QDate() << QTime(21, 45) << "hh:mm";
+        QTest::newRow("fr_CA time") << "fr_CA" << QDate() << QTime(21, 45) << "hh \"h\" mm";
         // digits beyond Unicode's first plane
         QTest::newRow("ccp_BD date") << "ccp_BD" << QDate(2027, 3, 14) << QTime() << "dd/mm/yyyy";
         QTest::newRow("ccp_BD time") << "ccp_BD" << QDate() << QTime(21, 45) << "h:mm AM/PM";

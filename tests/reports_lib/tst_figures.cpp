@@ -697,6 +697,43 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // The party's time prints as the locale writes a time every day, at its field's own size and
+    // no smaller than the date above it in the party's heading: not its long form in a font shrunk
+    // to fit.
+    void partyTimeAtItsDatesSize_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("fr_CA") << "fr_CA" << "21 h 45";
+        QTest::newRow("ko_KR") << "ko_KR" << QStringLiteral("오후 9:45");
+        QTest::newRow("ja_JP") << "ja_JP" << "21:45";
+        QTest::newRow("th_TH") << "th_TH" << "21:45";
+    }
+    void partyTimeAtItsDatesSize()
+    {
+        QFETCH(QString, time);
+        const SystemLocalePatterns own{QLocale()};
+        LocalePatterns::install(&own);
+        const auto restore = qScopeGuard([this] { LocalePatterns::install(m_patterns.get()); });
+        const Module3::DateTimeFormats formats = Module3::formatsFromLocale();
+        const QString date = DateText::formatDate(QDate(2027, 9, 29), formats.dateFormat);
+        for (const char *name : {"Party Statistics", "Gifts by Party"}) {
+            const auto entry = std::find_if(figureReports().cbegin(), figureReports().cend(),
+                                            [name](const CatalogueRun &run) { return qstrcmp(run.name, name) == 0; });
+            const std::unique_ptr<IReportObject> report = ran(*entry, formats.timeFormat, formats.dateFormat);
+            QVERIFY2(report, name);
+            const ReportDoc::Page &page = report->document().pages.first();
+            const ReportDoc::TextItem *shownTime = page.findText(time);
+            const ReportDoc::TextItem *shownDate = page.findText(date);
+            QVERIFY2(shownTime && shownDate, qPrintable(QStringLiteral("%1: %2 | %3 in %4").arg(QString::fromLatin1(name), time, date,
+                                                                                                Fixture::texts(report->document()).join(QLatin1Char('|')))));
+            const auto *field = dynamic_cast<Engine::Report &>(*report).control<Engine::Field>(QStringLiteral("txtTime"));
+            QVERIFY2(field, name);
+            QCOMPARE(shownTime->font.size, field->font.size);
+            QVERIFY2(shownTime->font.size >= shownDate->font.size, name);
+        }
+    }
+
     // In a locale that writes other digits than 0-9, every figure, date and time cell's display
     // format names the locale and its numeral system, so that the sheet shows the digits its page
     // prints; 0-9 locales keep their formats as they are.

@@ -120,7 +120,7 @@ private slots:
     }
 
     // A time printed by the report's time pattern has the locale's AM and PM markers and digits, as
-    // the screens show them; a medium time is the locale's clock in its own words, without seconds.
+    // the screens show them; a medium time is the locale's clock as it writes it every day, its short time.
     void timesInTheLocalesWords_data()
     {
         QTest::addColumn<QString>("locale");
@@ -131,8 +131,9 @@ private slots:
         QTest::newRow("mr_IN pattern") << "mr_IN" << "h:nn AMPM" << "९:४५ PM";
         QTest::newRow("de_CH medium time") << "de_CH" << "Medium Time" << "21:45";
         QTest::newRow("hi_IN medium time") << "hi_IN" << "Medium Time" << "9:45 PM";
-        QTest::newRow("ja_JP medium time") << "ja_JP" << "Medium Time" << "21時45分";
-        QTest::newRow("th_TH medium time") << "th_TH" << "Medium Time" << "21 นาฬิกา 45 นาที";
+        QTest::newRow("ja_JP medium time") << "ja_JP" << "Medium Time" << "21:45";
+        QTest::newRow("th_TH medium time") << "th_TH" << "Medium Time" << "21:45";
+        QTest::newRow("fr_CA medium time") << "fr_CA" << "Medium Time" << "21 h 45";
         QTest::newRow("ja_JP long time") << "ja_JP" << "Long Time" << "21時45分00秒";
     }
     void timesInTheLocalesWords()

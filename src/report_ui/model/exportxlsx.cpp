@@ -155,9 +155,9 @@ QString xlsxTimeFormat(const QString &pattern)
     return format;
 }
 
-// A time of day in one of the user's time patterns (with or without its seconds) or in the 24-hour
-// and 12-hour forms a report prints, in the locale's digits and words, read back only when the
-// pattern writes it so again.
+// A time of day in one of the user's time patterns (with or without its seconds, or the locale's short
+// one) or in the 24-hour and 12-hour forms a report prints, in the locale's digits and words, read
+// back only when the pattern writes it so again.
 std::optional<std::pair<QTime, QString>> xlsxTime(const QString &text)
 {
     // read in 0-9 with the clock's markers as AM and PM, as Qt reads no digits beyond the first
@@ -173,6 +173,8 @@ std::optional<std::pair<QTime, QString>> xlsxTime(const QString &text)
     QStringList patterns;
     for (const QString &pattern : LocalePatterns::current().timePatterns())
         patterns << Module3::toQtFormat(pattern) << Module3::toQtFormat(Module3::withoutSeconds(pattern));
+    if (const QString everyday = LocalePatterns::current().shortTimePattern(); !everyday.isEmpty())
+        patterns << Module3::toQtFormat(everyday);
     patterns << QStringLiteral("H:mm") << QStringLiteral("HH:mm") << QStringLiteral("h:mm AP") << QStringLiteral("h:mm ap");
     for (const QString &pattern : std::as_const(patterns)) {
         const QTime time = QTime::fromString(latin, LocaleText::plainSymbol(pattern));
