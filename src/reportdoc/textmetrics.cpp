@@ -526,6 +526,69 @@ QStringList breakLines(const QString &text, const FontSpec &spec, double width)
     return lines;
 }
 
+namespace {
+
+// A word of a text: what stands between two places where a line may break, without its blanks.
+struct TextWord
+{
+    qsizetype start;
+    qsizetype length;
+};
+
+QList<TextWord> textWords(const QString &text)
+{
+    QList<TextWord> words;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        qsizetype end = at;
+        while (end > start && text.at(end - 1).isSpace())
+            --end;
+        if (end > start)
+            words.append({start, end - start});
+        start = at;
+    }
+    return words;
+}
+
+// An address breaks at its dots and slashes (breakLines), not as a word.
+bool isAddressWord(QStringView word)
+{
+    return word.contains(QLatin1Char('@')) || word.contains(QLatin1String("://")) || word.startsWith(QLatin1String("www."));
+}
+
+} // namespace
+
+WholeWordLines breakLinesWhole(const QString &text, const FontSpec &spec, double width)
+{
+    WholeWordLines out{{}, spec};
+    if (text.isEmpty())
+        return out;
+    if (width <= 0 || textWidth(text, spec) <= width) {
+        out.lines = breakLines(text, spec, width);
+        return out;
+    }
+    QList<TextWord> words = textWords(text);
+    words.removeIf([&text](const TextWord &word) { return isAddressWord(QStringView(text).sliced(word.start, word.length)); });
+    const auto tooWide = [&text, width](const TextWord &word, const FontSpec &font) {
+        return lineWidth(text.mid(word.start, word.length), font) > width + 0.01;
+    };
+    const auto anyTooWide = [&](const FontSpec &font) {
+        return std::any_of(words.cbegin(), words.cend(), [&](const TextWord &word) { return tooWide(word, font); });
+    };
+    while (out.font.size - 0.5 >= smallestWholeWordSize - 0.001 && anyTooWide(out.font))
+        out.font.size -= 0.5;
+    QString shown = text;
+    // from the last word back, so that the earlier words keep their places
+    for (auto word = words.crbegin(); word != words.crend(); ++word) {
+        if (tooWide(*word, out.font))
+            shown.replace(word->start, word->length,
+                          twipsMetrics(out.font).elidedText(text.mid(word->start, word->length), Qt::ElideRight, width));
+    }
+    out.lines = breakLines(shown, out.font, width);
+    return out;
+}
+
 int TwipsDevice::metric(PaintDeviceMetric metric) const
 {
     switch (metric) {

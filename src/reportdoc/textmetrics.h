@@ -39,6 +39,20 @@ double textAscent(const FontSpec &spec);
 // at the very end adds no line. width <= 0 breaks only at line ends.
 QStringList breakLines(const QString &text, const FontSpec &spec, double width);
 
+// The smallest size a report prints its texts at to keep a word whole.
+inline constexpr double smallestWholeWordSize = 8;
+// The text broken as breakLines breaks it, none of its words cut: where a word (the text between
+// two places where a line may break; an e-mail or web address aside, which breaks at its dots) is
+// wider than width, the font steps down by half points until every word fits, to
+// smallestWholeWordSize at the least (a font already smaller keeps its size); a word that still
+// does not fit ends in an ellipsis. The font is the one the lines fit in.
+struct WholeWordLines
+{
+    QStringList lines;
+    FontSpec font;
+};
+WholeWordLines breakLinesWhole(const QString &text, const FontSpec &spec, double width);
+
 // A paint device of 1440 dots per inch with no paint engine: documents laid out for it measure
 // in twips.
 class TwipsDevice final : public QPaintDevice

@@ -615,6 +615,9 @@ private:
         QStringList measuredLines;
         // The lines stand as they are in a box of another width (a figure that took room beside it).
         bool linesFitted = false;
+        // The size the measured lines fit in, smaller than the field's where a word is wider than
+        // the field (breakLinesWhole); 0: the field's own.
+        double measuredSize = 0;
     };
     // Where a section's controls are placed for one pass. Kept from pass to pass (see
     // MeasuredSlot): its lists keep their room instead of growing again for every section printed.
@@ -933,8 +936,10 @@ void LayoutRun::measure(Section &section, Measured &m)
             // a figure stays on one line (see fitFigure)
             if (field->canGrow && field->angle % 3600 == 0 && field->figureKind() == FigureKind::None) {
                 g.measuredText = field->text();
-                g.measuredLines = breakLines(g.measuredText, field->font, field->width);
-                growth = std::max(0.0, heightOfLines(field->font, int(g.measuredLines.size())) - field->height);
+                WholeWordLines whole = breakLinesWhole(g.measuredText, field->font, field->width);
+                g.measuredLines = std::move(whole.lines);
+                g.measuredSize = whole.font.size;
+                growth = std::max(0.0, heightOfLines(whole.font, int(g.measuredLines.size())) - field->height);
             }
         } else if (auto *rich = dynamic_cast<RichTextBox *>(control)) {
             if (rich->document) {
@@ -1001,8 +1006,16 @@ void LayoutRun::addText(QList<Item> &out, const TextControl &control, const QStr
     const QSizeF frame = quarterTurn(control.angle) ? rect.size().transposed() : rect.size();
     const bool broken = measured && !measured->measuredLines.isEmpty()
                         && (frame.width() == control.width || measured->linesFitted) && measured->measuredText == text;
-    item.lines = broken ? measured->measuredLines : breakLines(text, control.font, frame.width());
-    const int fit = linesThatFit(control.font, frame.height());
+    if (broken) {
+        item.lines = measured->measuredLines;
+        if (measured->measuredSize > 0)
+            item.font.size = measured->measuredSize;
+    } else {
+        WholeWordLines whole = breakLinesWhole(text, control.font, frame.width());
+        item.lines = std::move(whole.lines);
+        item.font = whole.font;
+    }
+    const int fit = linesThatFit(item.font, frame.height());
     if (item.lines.size() > fit)
         item.lines = item.lines.mid(0, fit);
     if (late && lateItems)

@@ -631,6 +631,62 @@ private slots:
         QCOMPARE(word.join(QString()), QStringLiteral("Supercalifragilistic"));
     }
 
+    // A report's text keeps its words whole: lines break between words; a word wider than its box
+    // prints in a smaller font, to 8 points at the least, and past that ends in an ellipsis; an
+    // address still breaks at its dots, and a text of letters that break anywhere stays as it is.
+    void wordsStayWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("size");   // the font's own size
+        QTest::addColumn<QString>("widest"); // the box is as wide as this text at that size ...
+        QTest::addColumn<double>("at");      // ... in a font of this size
+        QTest::addColumn<QStringList>("lines"); // "…" at a line's end: that line begins so and ends in an ellipsis
+        QTest::addColumn<QString>("printedSize"); // "own", "smaller" (not below 8) or "8"
+        QTest::newRow("the word fits") << "Paid by Grandparents" << 10.0 << "Grandparents" << 10.0
+                                       << QStringList{"Paid by", "Grandparents"} << "own";
+        QTest::newRow("a word a little too wide") << "Grandparents" << 10.0 << "Grandparents" << 9.0
+                                                  << QStringList{"Grandparents"} << "smaller";
+        QTest::newRow("a word too wide at 8 points") << "Grandparents" << 10.0 << "Grandpa" << 8.0
+                                                     << QStringList{QStringLiteral("Gran…")} << "8";
+        QTest::newRow("a small font keeps its size") << "Grandparents" << 7.0 << "Grandpa" << 7.0
+                                                     << QStringList{QStringLiteral("Gran…")} << "own";
+        QTest::newRow("an address breaks at its dots") << "ann.levy@example.com" << 10.0 << "example.com" << 10.0
+                                                       << QStringList{"ann.levy", "@example", ".com"} << "own";
+        QTest::newRow("letters that break anywhere") << QStringLiteral("東京都渋谷区") << 10.0 << QStringLiteral("東京都") << 10.0
+                                                     << QStringList{QStringLiteral("東京都"), QStringLiteral("渋谷区")} << "own";
+    }
+    void wordsStayWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, size);
+        QFETCH(QString, widest);
+        QFETCH(double, at);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, printedSize);
+        FontSpec font;
+        font.size = size;
+        FontSpec measuring = font;
+        measuring.size = at;
+        const double width = textWidth(widest, measuring) + 1;
+        const WholeWordLines whole = ReportDoc::breakLinesWhole(text, font, width);
+        QCOMPARE(whole.lines.size(), lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString &expected = lines.at(i);
+            if (expected.endsWith(QChar(0x2026)))
+                QVERIFY2(whole.lines.at(i).startsWith(expected.chopped(1)) && whole.lines.at(i).endsWith(QChar(0x2026)),
+                         qPrintable(whole.lines.at(i)));
+            else
+                QCOMPARE(whole.lines.at(i), expected);
+            QVERIFY(textWidth(whole.lines.at(i), whole.font) <= width + 0.01);
+        }
+        if (printedSize == QLatin1String("own"))
+            QCOMPARE(whole.font.size, size);
+        else if (printedSize == QLatin1String("8"))
+            QCOMPARE(whole.font.size, 8.0);
+        else
+            QVERIFY2(whole.font.size < size && whole.font.size >= 8, qPrintable(QString::number(whole.font.size)));
+    }
+
     // A line too wide for its box breaks where the font's text layout breaks it, at every width
     // from its widest word's to just under its own, however its lines are found.
     void wrapsAsTheTextLayoutWraps_data()

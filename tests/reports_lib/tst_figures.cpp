@@ -697,6 +697,32 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // "Paid By" prints its payer's name whole, on one line, at 8 points at the least, however the
+    // locale's amounts narrow its column.
+    void payerPrintsWhole_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"tr_TR", "de_AT", "fr_CH", "en_US"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void payerPrintsWhole()
+    {
+        const std::unique_ptr<IReportObject> report = ran(figureReports().at(1)); // the budget worksheets
+        QVERIFY(report);
+        int found = 0;
+        for (const ReportDoc::Page &page : report->document().pages) {
+            for (const ReportDoc::Item &item : page.items) {
+                const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+                if (!text || text->text != QLatin1String("Grandparents"))
+                    continue;
+                ++found;
+                QCOMPARE(text->lines, QStringList{QStringLiteral("Grandparents")});
+                QVERIFY2(text->font.size >= 8, qPrintable(QString::number(text->font.size)));
+            }
+        }
+        QVERIFY(found > 0);
+    }
+
     // The party's time prints as the locale writes a time every day, at its field's own size and
     // no smaller than the date above it in the party's heading: not its long form in a font shrunk
     // to fit.
