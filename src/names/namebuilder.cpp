@@ -127,13 +127,14 @@ QString trimmedAddress(const Address &a, bool withCountry)
     const QStringView city = addressPartTrimmed(a.city);
     const QStringView state = addressPartTrimmed(a.state);
     const QStringView postal = addressPartTrimmed(a.postalCode);
-    // "City, State  Postal" trimmed: a missing state or postal code leaves no blanks at the ends.
+    // "City, State  Postal" trimmed: a missing state or postal code leaves no blanks at the ends,
+    // and a city alone no comma after it ("Montréal").
     QString cityLine;
     if (!city.isEmpty() || !state.isEmpty() || !postal.isEmpty()) {
         QString line;
         line.reserve(city.size() + state.size() + postal.size() + 4);
         if (!city.isEmpty())
-            line.append(city).append(QLatin1String(", "));
+            line.append(city).append(state.isEmpty() && postal.isEmpty() ? QLatin1String() : QLatin1String(", "));
         line.append(state).append(QLatin1String("  ")).append(postal);
         cityLine = trimBlanks(line);
     }

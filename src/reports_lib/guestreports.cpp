@@ -53,6 +53,8 @@ QString addressBlock(const QVariant &address, const QVariant &city, const QVaria
     if (!town.isEmpty() || !part(state).isEmpty() || !part(postalCode).isEmpty())
         place = ((town.isEmpty() ? QString() : town + QStringLiteral(", ")) + part(state) + QStringLiteral("  ") + part(postalCode))
                     .trimmed();
+    if (place.endsWith(QLatin1Char(','))) // a city alone: no comma after it
+        place.chop(1);
     const QString land = part(country);
     if (!land.isEmpty())
         place = place.isEmpty() ? land : place + crLf + land;

@@ -36,7 +36,10 @@ QString location(const QVariant &address, const QVariant &city, const QVariant &
         line += (line.isEmpty() ? QString() : QStringLiteral(", ")) + stateText;
     if (!postal.isEmpty())
         line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + postal;
-    return street + QStringLiteral("\r\n") + line;
+    // Without a street the city line stands first, with no blank line above it.
+    if (street.trimmed().isEmpty())
+        return line;
+    return line.isEmpty() ? street : street + QStringLiteral("\r\n") + line;
 }
 
 void add(Engine::Section &section, const Layout &layout)

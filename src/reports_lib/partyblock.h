@@ -11,7 +11,7 @@ class Section;
 // The party block of the per-party reports: "Given By:", "Date:", "Time:", "Location:" and
 // "Notes:" with the party's values. The location is the party's address, a line break, then the
 // trimmed city, ", ", the trimmed state, " " and the trimmed postal code (a Null part as empty
-// text); the date shows in the report's DateFormat and the time in its TimeFormat.
+// text; a missing part takes its separator, an empty line its line break, with it); the date shows in the report's DateFormat and the time in its TimeFormat.
 namespace PartyBlock {
 
 // Where the block's labels and fields go in their section (twips: left, top, width). The default

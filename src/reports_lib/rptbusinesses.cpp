@@ -40,6 +40,8 @@ QString RptBusinesses::addressBlock(const QString &name, const QString &address,
     if (!city.trimmed().isEmpty() || !state.trimmed().isEmpty() || !postalCode.trimmed().isEmpty()) {
         const QString cityPart = city.trimmed().isEmpty() ? QString() : city.trimmed() + QStringLiteral(", ");
         cityLine = (cityPart + state.trimmed() + QStringLiteral("  ") + postalCode.trimmed()).trimmed();
+        if (cityLine.endsWith(QLatin1Char(','))) // a city alone: no comma after it
+            cityLine.chop(1);
     }
     if (!country.trimmed().isEmpty())
         cityLine = cityLine.isEmpty() ? country : cityLine + QLatin1Char('\n') + country;

@@ -38,8 +38,6 @@ RptPartyAttendance::RptPartyAttendance()
     addStandardFooter(10710, 7380, 3330);
     pageFooter().height = 930;
     pageFooter().control<Engine::Image>(QStringLiteral("Image1"))->name = QStringLiteral("imgLogo");
-    // "Date Printed:" keeps its stored caption here.
-    pageFooter().onFormat = nullptr;
     pageFooter().onBeforePrint = [this] { placeLogoInLandscape(); };
 }
 

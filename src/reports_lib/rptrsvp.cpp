@@ -101,14 +101,18 @@ void RptRSVP::reportStart()
     dataControl().source = statement(sqlWhere());
 }
 
-// The party's invited guests by household, read once for the party.
+// The party's invited guests by household, read once for the party. A guest without a last name (a
+// partner entered by first name) goes under the household head's last name, beside the head.
 void RptRSVP::partyShown(qint64 partyId)
 {
     const Recordset guests = side().query(
-        QStringLiteral("SELECT GuestNames.GroupID, GuestNames.GLName, GuestNames.GFName, Invitees.Attending "
+        QStringLiteral("SELECT GuestNames.GroupID, "
+                       "coalesce(nullif(trim(GuestNames.GLName), ''), "
+                       "(SELECT Head.GLName FROM GuestNames AS Head WHERE Head.GroupID = GuestNames.GroupID AND Head.Type = 0), '') "
+                       "AS LastName, GuestNames.GFName, Invitees.Attending "
                        "FROM GuestNames INNER JOIN Invitees ON GuestNames.GuestID = Invitees.GuestID "
                        "WHERE Invitees.PartyID = ? "
-                       "ORDER BY GuestNames.GroupID, GuestNames.GLName COLLATE USERLOCALE, GuestNames.Type, GuestNames.Age, GuestNames.GuestID"),
+                       "ORDER BY GuestNames.GroupID, LastName COLLATE USERLOCALE, GuestNames.Type, GuestNames.Age, GuestNames.GuestID"),
         {partyId});
     m_members.clear();
     for (const QVariantList &guest : guests.rows()) {

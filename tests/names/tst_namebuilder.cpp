@@ -91,6 +91,8 @@ Address address(const QString &name)
         return {std::nullopt, std::nullopt, std::nullopt, std::nullopt, text("Canada")};
     if (name == QLatin1String("no state"))
         return {text("12 Main St"), text("Springfield"), std::nullopt, text("07081"), text("USA")};
+    if (name == QLatin1String("city alone"))
+        return {text("Rue Sherbrooke"), text("Montréal"), text(""), std::nullopt, std::nullopt};
     if (name == QLatin1String("empty texts"))
         return {text(""), text(""), text(""), text(""), std::nullopt};
     if (name == QLatin1String("two street lines"))
@@ -235,6 +237,11 @@ private slots:
             << "Mr. John Smith" + CRLF + "12 Main St" + CRLF + "Springfield,   07081" + CRLF + "USA" << "Smith, John"
             << "Mr. John Smith" + CRLF + "12 Main St" + CRLF + "Springfield  07081" + CRLF + "USA" << "Smith, John" << "1"
             << "Mr. John Smith" + CRLF + "12 Main St" + CRLF + "Springfield  07081" + CRLF + "USA";
+        QTest::newRow("city without state and postal code")
+            << "single" << "city alone" << (formal | titles | first | last | addr | country) << and_ << fam
+            << "Mr. John Smith" + CRLF + "Rue Sherbrooke" + CRLF + QStringLiteral("Montréal") << "Smith, John"
+            << "Mr. John Smith" + CRLF + "Rue Sherbrooke" + CRLF + QStringLiteral("Montréal") << "Smith, John" << "1"
+            << "Mr. John Smith" + CRLF + "Rue Sherbrooke" + CRLF + QStringLiteral("Montréal");
         QTest::newRow("address columns all empty")
             << "single" << "empty texts" << (formal | titles | first | last | addr) << and_ << fam
             << "Mr. John Smith" << "Smith, John" << "Mr. John Smith" << "Smith, John" << "1" << "Mr. John Smith";

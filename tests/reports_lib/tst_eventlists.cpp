@@ -194,25 +194,32 @@ private slots:
         QCOMPARE(dates, (QStringList{"Date and Time", "09:15", "05/03/2026 14:30", "06/03/2026", "Date Printed: 12/12/2026"}));
     }
 
-    // The party block's location: a part that is missing takes its separator with it.
+    // The party block's location: a part that is missing takes its separator with it, and a
+    // missing street its line break ("Location:" beside "Montréal", no blank line above it).
     void partyLocation_data()
     {
+        QTest::addColumn<QVariant>("street");
         QTest::addColumn<QVariant>("city");
         QTest::addColumn<QVariant>("state");
         QTest::addColumn<QVariant>("postal");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("all") << QVariant("Teaneck") << QVariant("NJ") << QVariant("07666") << "1 Main St\r\nTeaneck, NJ 07666";
-        QTest::newRow("no state") << QVariant("Teaneck") << QVariant() << QVariant("07666") << "1 Main St\r\nTeaneck 07666";
-        QTest::newRow("city alone") << QVariant("Teaneck") << QVariant("") << QVariant() << "1 Main St\r\nTeaneck";
-        QTest::newRow("no city") << QVariant() << QVariant("NJ") << QVariant("07666") << "1 Main St\r\nNJ 07666";
+        const QVariant street(QStringLiteral("1 Main St"));
+        QTest::newRow("all") << street << QVariant("Teaneck") << QVariant("NJ") << QVariant("07666") << "1 Main St\r\nTeaneck, NJ 07666";
+        QTest::newRow("no state") << street << QVariant("Teaneck") << QVariant() << QVariant("07666") << "1 Main St\r\nTeaneck 07666";
+        QTest::newRow("city alone") << street << QVariant("Teaneck") << QVariant("") << QVariant() << "1 Main St\r\nTeaneck";
+        QTest::newRow("no city") << street << QVariant() << QVariant("NJ") << QVariant("07666") << "1 Main St\r\nNJ 07666";
+        QTest::newRow("no street") << QVariant() << QVariant(QStringLiteral("Montréal")) << QVariant("") << QVariant() << QStringLiteral("Montréal");
+        QTest::newRow("an empty street") << QVariant("") << QVariant(QStringLiteral("東京")) << QVariant() << QVariant() << QStringLiteral("東京");
+        QTest::newRow("street alone") << street << QVariant() << QVariant() << QVariant("") << "1 Main St";
     }
     void partyLocation()
     {
+        QFETCH(QVariant, street);
         QFETCH(QVariant, city);
         QFETCH(QVariant, state);
         QFETCH(QVariant, postal);
         QFETCH(QString, expected);
-        QCOMPARE(PartyBlock::location(QStringLiteral("1 Main St"), city, state, postal), expected);
+        QCOMPARE(PartyBlock::location(street, city, state, postal), expected);
     }
 
     // Timed steps by time; a step without a time right after the step before it in event order.

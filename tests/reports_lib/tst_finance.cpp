@@ -1270,7 +1270,7 @@ private slots:
                                                       << "Apex\n1 Main St\nBoston, MA  02110";
         QTest::newRow("a country only") << QStringList{"", "", "", "", "Canada"} << "Apex\nCanada";
         QTest::newRow("a state without city") << QStringList{"", "", "MA", "02110", ""} << "Apex\nMA  02110";
-        QTest::newRow("a city only") << QStringList{"", "Boston", "", "", ""} << "Apex\nBoston,";
+        QTest::newRow("a city only") << QStringList{"", "Boston", "", "", ""} << "Apex\nBoston";
         QTest::newRow("everything and a country") << QStringList{"1 Main St", "Boston", "MA", "02110", "USA"}
                                                   << "Apex\n1 Main St\nBoston, MA  02110\nUSA";
         QTest::newRow("nothing") << QStringList{"  ", "", "", "", ""} << "Apex";
@@ -1290,7 +1290,8 @@ private slots:
         QTest::newRow("every part") << QVariantList{"1 Main St", " Teaneck ", "NJ", "07666"} << "1 Main St\nTeaneck, NJ 07666";
         QTest::newRow("no city") << QVariantList{"1 Main St", "", "NJ", "07666"} << "1 Main St\nNJ 07666";
         QTest::newRow("a city only") << QVariantList{"1 Main St", "Teaneck", QVariant(), " "} << "1 Main St\nTeaneck";
-        QTest::newRow("no place") << QVariantList{"1 Main St", QVariant(), QVariant(), QVariant()} << "1 Main St\n";
+        QTest::newRow("no place") << QVariantList{"1 Main St", QVariant(), QVariant(), QVariant()} << "1 Main St";
+        QTest::newRow("no street") << QVariantList{QVariant(), "Teaneck", "NJ", QVariant()} << "Teaneck, NJ";
     }
     void vendorAddressText()
     {
@@ -1705,8 +1706,8 @@ private slots:
             QVERIFY2(rows.contains(QStringLiteral("Grand Total:|") + currencyOf(53.88)), qPrintable(joined));
         }
         if (vendors.first() == QLatin1String("Apple Cakes")) {
-            // no city, state or code: the second line is empty, no separator stands alone
-            QVERIFY(texts.contains(QStringLiteral("\n")));
+            // no address at all: no empty lines stand in its place, no separator stands alone
+            QVERIFY(!texts.contains(QStringLiteral("\n")));
             QVERIFY(!texts.contains(QStringLiteral("\n,  ")));
         }
     }

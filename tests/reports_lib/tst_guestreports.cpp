@@ -474,6 +474,37 @@ private slots:
         QVERIFY(Fixture::find(report->document(), QStringLiteral("כהן: דוד")));
     }
 
+    // A partner entered without a last name prints beside the household's head, under the head's
+    // last name, not on a line of its own above it.
+    void rsvpPartnerWithoutLastName()
+    {
+        GuestReportsDb &db = *m_db;
+        QList<qint64> added;
+        const auto removeAdded = qScopeGuard([&] {
+            for (const qint64 group : std::as_const(added))
+                db.c.execute(QStringLiteral("DELETE FROM GroupIDs WHERE GroupID = ?"), {group});
+        });
+        const QList<std::tuple<QString, QString, QVariant>> households{
+            {QStringLiteral("Tremblay"), QStringLiteral("Jean-François"), QStringLiteral("Geneviève")},
+            {QStringLiteral("Işık"), QStringLiteral("İsmail"), QStringLiteral("Ayşe")}};
+        for (const auto &[last, head, partner] : households) {
+            const qint64 group = db.household(QStringLiteral("Friends"));
+            added << group;
+            const qint64 first = db.guest(group, 0, head, last, 40);
+            const qint64 second = db.guest(group, 1, partner.toString(), QString(), 38);
+            if (last == QLatin1String("Işık"))
+                db.c.execute(QStringLiteral("UPDATE GuestNames SET GLName = NULL WHERE GuestID = ?"), {second});
+            db.invitation(db.kiddush, group, true);
+            db.invite(db.kiddush, first, true, true);
+            db.invite(db.kiddush, second, false, true);
+        }
+        auto report = db.report(QStringLiteral("RSVPs - One-line"), QStringLiteral(" Where Parties.PartyID = %1 ").arg(db.kiddush));
+        const QString text = pdfOf(*report);
+        QVERIFY(Fixture::find(report->document(), QStringLiteral("Tremblay: Jean-François, Geneviève")));
+        QVERIFY2(guestReportsHasLine(text, {QStringLiteral("Işık: İsmail, Ayşe")}), qPrintable(text));
+        QVERIFY2(!QRegularExpression(QStringLiteral("^\\s*: "), QRegularExpression::MultilineOption).match(text).hasMatch(), qPrintable(text));
+    }
+
     // The counts cover the filter's category wherever it stands in the filter.
     void rsvpCountsOfCategory_data()
     {
@@ -725,10 +756,10 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("every part, trimmed") << QVariantList{" 12 Oak Road ", "Newton ", " MA", "02458", "USA"}
                                              << "12 Oak Road\r\nNewton, MA  02458\r\nUSA";
-        QTest::newRow("a city alone, followed by a comma") << QVariantList{QVariant(), " Newton ", "", QVariant(), ""} << "Newton,";
+        QTest::newRow("a city alone, no comma after it") << QVariantList{QVariant(), " Newton ", "", QVariant(), ""} << "Newton";
         QTest::newRow("state and postal code without a city")
             << QVariantList{"", QVariant(), "MA", "02458", QVariant()} << "MA  02458";
-        QTest::newRow("the country on the next line") << QVariantList{"", "Haifa", "", "", "Israel"} << "Haifa,\r\nIsrael";
+        QTest::newRow("the country on the next line") << QVariantList{"", "Haifa", "", "", "Israel"} << "Haifa\r\nIsrael";
         QTest::newRow("a country alone") << QVariantList{"", "", "", "", " Israel "} << "Israel";
         QTest::newRow("the address alone") << QVariantList{"12 Oak Road", "", "", "", ""} << "12 Oak Road";
         QTest::newRow("the address and a country") << QVariantList{"12 Oak Road", "", "", "", "Israel"} << "12 Oak Road\r\nIsrael";
@@ -775,7 +806,7 @@ private slots:
                  (QStringList{"Candle Lighter", "Usher"}));
         const QString smithsAddress = QStringLiteral("\r\n12 Oak Road\r\nNewton, MA  02458");
         const QStringList entries = {QStringLiteral("Dan O'Brien"), QStringLiteral("Jane Smith") + smithsAddress,
-                                     QStringLiteral("John Smith") + smithsAddress, QStringLiteral("דוד כהן\r\nחיפה,\r\nIsrael")};
+                                     QStringLiteral("John Smith") + smithsAddress, QStringLiteral("דוד כהן\r\nחיפה\r\nIsrael")};
         QList<qsizetype> at;
         for (const QString &entry : entries) {
             at << all.indexOf(entry);
@@ -935,6 +966,15 @@ private slots:
 
     // ---- the party attendance report
 
+    // A filter that leaves no guest still prints the footer with the date it was printed.
+    void attendanceWithoutRowsDated()
+    {
+        auto object = m_db->report(QStringLiteral("Guest Party Attendance"),
+                                   QStringLiteral(" Where GuestPartyAttendance.Name = 'Nobody At All' "));
+        const QString pdf = pdfOf(*object);
+        QVERIFY2(guestReportsHasLine(pdf, {"Date Printed: 12/12/2026"}), qPrintable(pdf));
+    }
+
     // Every attended party a column, by name; every guest a line by category and name, ticked
     // under the parties attended; the rotated party names stay rotated in RTF, the ticks in text.
     void attendanceEmptyFilter()
@@ -978,8 +1018,8 @@ private slots:
                 QCOMPARE(boxes.at(column)->checked, ticked.at(row).at(column));
             }
         }
-        // the footer keeps its caption without a date
-        QVERIFY(page.findText(QStringLiteral("Date Printed:")));
+        // the footer's date, as every report prints it
+        QVERIFY(page.findText(QStringLiteral("Date Printed: 12/12/2026")));
 
         const QString text = ReportExport::textOf(document, {});
         const auto tickAt = [&text](const QString &name) {
