@@ -63,6 +63,9 @@ RptPartyStats::RptPartyStats()
     layout.date = {5925, 195, 1005};
     layout.time = {5940, 540, 990};
     PartyBlock::add(header, layout);
+    // A time of words ("பிற்பகல் 9:45") takes a second line below it, free down to the notes,
+    // rather than a smaller font.
+    header.control<Engine::Field>(QStringLiteral("txtTime"))->height = layout.notesLabel.top - layout.time.top;
     const struct
     {
         const char *label;

@@ -734,6 +734,7 @@ private slots:
         QTest::newRow("ko_KR") << "ko_KR" << QStringLiteral("오후 9:45");
         QTest::newRow("ja_JP") << "ja_JP" << "21:45";
         QTest::newRow("th_TH") << "th_TH" << "21:45";
+        QTest::newRow("ta_IN") << "ta_IN" << QStringLiteral("பிற்பகல் 9:45");
     }
     void partyTimeAtItsDatesSize()
     {
