@@ -514,9 +514,44 @@ double figureBaseline(VAlign valign, const FontSpec &font, double boxHeight)
 // A column of figures: one alignment, one edge they are aligned to, one font.
 using FigureColumn = std::tuple<int, qint64, double, QString, bool, bool>;
 
+// A figure printed at a smaller size, on the baseline it had.
+void shrinkFigure(TextItem &text, double size)
+{
+    FontSpec smaller = text.font;
+    smaller.size = size;
+    text.rect.translate(0, figureBaseline(text.valign, text.font, text.rect.height())
+                               - figureBaseline(text.valign, smaller, text.rect.height()));
+    text.font = smaller;
+}
+
+// Dates and times side by side in one row (their lines overlap by half their height) print at one
+// size, the smallest of them: a received date beside a thank-you date.
+void evenShownFigureRows(QList<Item> &items)
+{
+    QList<TextItem *> shown;
+    for (Item &item : items) {
+        if (auto *text = std::get_if<TextItem>(&item); text && text->figureFullSize > 0 && text->figure == FigureKind::Shown)
+            shown.append(text);
+    }
+    const auto sameRow = [](const TextItem &a, const TextItem &b) {
+        const double overlap = std::min(a.rect.bottom(), b.rect.bottom()) - std::max(a.rect.top(), b.rect.top());
+        return overlap > std::min(a.rect.height(), b.rect.height()) / 2;
+    };
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            TextItem &a = *shown[i];
+            TextItem &b = *shown[j];
+            if (a.font.size == b.font.size || !sameRow(a, b))
+                continue;
+            shrinkFigure(a.font.size > b.font.size ? a : b, std::min(a.font.size, b.font.size));
+        }
+    }
+}
+
 // The figures of one column of a page print at one size, the smallest any of them needed on this
 // page or on an earlier one (smallest carries it from page to page), each on its own baseline: a
-// column of amounts does not change size from row to row.
+// column of amounts does not change size from row to row. Dates and times of one row print at one
+// size too (evenShownFigureRows).
 void evenFigureSizes(QList<Item> &items, std::map<FigureColumn, double> &smallest)
 {
     using ColumnKey = FigureColumn;
@@ -526,26 +561,27 @@ void evenFigureSizes(QList<Item> &items, std::map<FigureColumn, double> &smalles
                                                          : text.rect.center().x();
         return ColumnKey{int(text.align), std::llround(edge), text.figureFullSize, text.font.name, text.font.bold, text.font.italic};
     };
-    for (const Item &item : std::as_const(items)) {
-        if (const auto *text = std::get_if<TextItem>(&item); text && text->figureFullSize > 0) {
-            const auto [at, added] = smallest.try_emplace(columnOf(*text), text->font.size);
-            if (!added)
-                at->second = std::min(at->second, text->font.size);
+    // Twice: a column's size may part a row's dates, and a row's size a column.
+    for (int round = 0; round < 2; ++round) {
+        evenShownFigureRows(items);
+        for (const Item &item : std::as_const(items)) {
+            if (const auto *text = std::get_if<TextItem>(&item); text && text->figureFullSize > 0) {
+                const auto [at, added] = smallest.try_emplace(columnOf(*text), text->font.size);
+                if (!added)
+                    at->second = std::min(at->second, text->font.size);
+            }
+        }
+        for (Item &item : items) {
+            auto *text = std::get_if<TextItem>(&item);
+            if (!text || text->figureFullSize <= 0)
+                continue;
+            if (const double size = smallest.at(columnOf(*text)); size < text->font.size)
+                shrinkFigure(*text, size);
         }
     }
     for (Item &item : items) {
-        auto *text = std::get_if<TextItem>(&item);
-        if (!text || text->figureFullSize <= 0)
-            continue;
-        const double size = smallest.at(columnOf(*text));
-        if (size < text->font.size) {
-            FontSpec smaller = text->font;
-            smaller.size = size;
-            text->rect.translate(0, figureBaseline(text->valign, text->font, text->rect.height())
-                                        - figureBaseline(text->valign, smaller, text->rect.height()));
-            text->font = smaller;
-        }
-        text->figureFullSize = 0;
+        if (auto *text = std::get_if<TextItem>(&item))
+            text->figureFullSize = 0;
     }
 }
 

@@ -697,6 +697,42 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // Gifts by Party prints the dates of a row at one size: the received date beside the thank-you
+    // date, however the locale's dates narrow one of their columns.
+    void giftDatesOfARowAtOneSize_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"fr_CA", "ta_IN", "ur_PK", "am_ET", "km_KH", "de_AT", "pl_PL", "tr_TR", "ko_KR", "th_TH"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void giftDatesOfARowAtOneSize()
+    {
+        const SystemLocalePatterns own{QLocale()};
+        LocalePatterns::install(&own);
+        const auto restore = qScopeGuard([this] { LocalePatterns::install(m_patterns.get()); });
+        const Module3::DateTimeFormats formats = Module3::formatsFromLocale();
+        const std::unique_ptr<IReportObject> report = ran(figureReports().at(7), formats.timeFormat, formats.dateFormat);
+        QVERIFY(report);
+        const QString received = DateText::formatDate(QDate(2027, 12, 28), formats.dateFormat);
+        const QString thanked = DateText::formatDate(QDate(2027, 9, 29), formats.dateFormat);
+        int rows = 0;
+        for (const ReportDoc::Page &page : report->document().pages) {
+            for (const ReportDoc::Item &item : page.items) {
+                const auto *date = std::get_if<ReportDoc::TextItem>(&item);
+                if (!date || date->text != received)
+                    continue;
+                for (const ReportDoc::Item &other : page.items) {
+                    const auto *beside = std::get_if<ReportDoc::TextItem>(&other);
+                    if (!beside || beside->text != thanked || beside->rect.bottom() < date->rect.top() || beside->rect.top() > date->rect.bottom())
+                        continue;
+                    ++rows;
+                    QCOMPARE(date->font.size, beside->font.size);
+                }
+            }
+        }
+        QVERIFY(rows > 0);
+    }
+
     // "Paid By" prints its payer's name whole, on one line, at 8 points at the least, however the
     // locale's amounts narrow its column.
     void payerPrintsWhole_data()
