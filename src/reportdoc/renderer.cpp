@@ -3,12 +3,15 @@
 #include "reportdoc/richdocument.h"
 #include "reportdoc/textmetrics.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
 
 #include <cmath>
 
@@ -263,6 +266,81 @@ QString paintDocument(QPagedPaintDevice &device, const Document &document, int f
     return QString();
 }
 
+namespace {
+
+// The letter a code point a font also draws stands for: the one letter of its compatibility
+// decomposition (a Kangxi radical's ideograph, an Arabic presentation form's letter), else the
+// code point itself.
+QByteArray pdfTextMapLetter(const QByteArray &hex)
+{
+    bool ok = false;
+    const uint code = hex.toUInt(&ok, 16);
+    if (!ok || code >= 0x10000)
+        return hex;
+    const QString original{QChar(char16_t(code))};
+    const QString letter = original.normalized(QString::NormalizationForm_KC);
+    if (letter.size() != 1 || letter == original || letter.at(0).isSurrogate() || letter.at(0).isSpace())
+        return hex;
+    return QByteArray::number(letter.at(0).unicode(), 16).toUpper().rightJustified(4, '0');
+}
+
+// A text map's ranges with each glyph's letter in place of a compatibility code point: in the
+// lists of a range ("<0001> <0003> [<2F24> <2F2D> <0020>]") and in a range of one glyph. Every
+// code point keeps its four digits, so that the file keeps its length.
+void mendPdfTextMapRanges(QByteArray &map)
+{
+    static const QRegularExpression range(QStringLiteral("<([0-9A-Fa-f]{4})> <([0-9A-Fa-f]{4})> (\\[[^\\]]*\\]|<[0-9A-Fa-f]{4}>)"));
+    static const QRegularExpression code(QStringLiteral("<([0-9A-Fa-f]{4})>"));
+    const QString text = QString::fromLatin1(map);
+    for (auto ranges = range.globalMatch(text); ranges.hasNext();) {
+        const QRegularExpressionMatch r = ranges.next();
+        const bool list = r.captured(3).startsWith(QLatin1Char('['));
+        if (!list && r.captured(1).compare(r.captured(2), Qt::CaseInsensitive) != 0)
+            continue; // consecutive letters from one code point: mending it would shift them all
+        for (auto codes = code.globalMatch(text, r.capturedStart(3)); codes.hasNext();) {
+            const QRegularExpressionMatch c = codes.next();
+            if (c.capturedEnd() > r.capturedEnd(3))
+                break;
+            map.replace(c.capturedStart(1), 4, pdfTextMapLetter(c.captured(1).toLatin1()));
+        }
+    }
+}
+
+// Qt 6.4's PDF writer maps each glyph back to the lowest code point the font gives it, so that a
+// reader of the file finds "⼤⼭" (Kangxi radicals) for "大山" and Arabic presentation forms for
+// Urdu letters. Its text maps (/ToUnicode, written uncompressed) are mended in place where a
+// glyph's code point decomposes into one letter; a glyph drawn for a cluster of several letters
+// cannot be mended here. Nothing else of the file changes, and its length stays the same.
+void mendPdfTextMaps(const QString &path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    QByteArray pdf = in.readAll();
+    in.close();
+    const QByteArray original = pdf;
+    static const QRegularExpression maps(QStringLiteral("/ToUnicode (\\d+) 0 R"));
+    for (auto found = maps.globalMatch(QString::fromLatin1(original)); found.hasNext();) {
+        const QByteArray object = "\n" + found.next().captured(1).toLatin1() + " 0 obj";
+        const qsizetype at = pdf.indexOf(object);
+        const qsizetype streamAt = at < 0 ? -1 : pdf.indexOf("stream\n", at);
+        const qsizetype endAt = streamAt < 0 ? -1 : pdf.indexOf("endstream", streamAt);
+        if (endAt < 0 || pdf.mid(at, streamAt - at).contains("/Filter"))
+            continue;
+        const qsizetype begin = streamAt + 7;
+        QByteArray map = pdf.mid(begin, endAt - begin);
+        mendPdfTextMapRanges(map);
+        pdf.replace(begin, map.size(), map);
+    }
+    if (pdf == original)
+        return;
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly) && out.write(pdf) == pdf.size())
+        out.commit();
+}
+
+} // namespace
+
 QString writePdf(const Document &document, const QString &path)
 {
     if (document.pages.isEmpty())
@@ -277,6 +355,8 @@ QString writePdf(const Document &document, const QString &path)
     }
     if (problem.isEmpty() && !QFileInfo(path).isFile())
         problem = QStringLiteral("The file %1 could not be written.").arg(path);
+    if (problem.isEmpty())
+        mendPdfTextMaps(path);
     return problem;
 }
 

@@ -1507,6 +1507,33 @@ private slots:
         QVERIFY2(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() >= 3, qPrintable(images));
     }
 
+    // A name printed to a PDF reads back from it as written, for searching and copying: not as the
+    // Kangxi radicals a Japanese font also draws its ideographs for, nor as the presentation forms
+    // of the Arabic letters an Urdu name is drawn in.
+    void pdfTextIsTheNamesWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Japanese") << QStringLiteral("大山 花子");
+        QTest::newRow("Japanese mountain and field") << QStringLiteral("山田 太郎");
+        QTest::newRow("Urdu") << QStringLiteral("چوہدری");
+        QTest::newRow("Urdu, final heh goal") << QStringLiteral("جمعہ");
+    }
+    void pdfTextIsTheNamesWritten()
+    {
+        QFETCH(QString, name);
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(), "pdftotext (poppler-utils) is missing");
+        Document doc;
+        Page page;
+        page.size = QSizeF(12240, 15840);
+        page.items.append(text(QRectF(720, 720, 6000, 400), name));
+        doc.pages.append(page);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("names.pdf"));
+        QCOMPARE(writePdf(doc, pdf), QString());
+        const QString read = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY2(read.contains(name), qPrintable(read));
+    }
+
     // A run of pages of one size, then another size, then the first again: every page is printed
     // at its own size, not at the size of the page before it.
     void pdfPagesChangeSizeBackAndForth()
