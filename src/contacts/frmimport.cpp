@@ -52,6 +52,11 @@ QString fileCannotBeShown(const QString &path, const QString &why)
     return QStringLiteral("The file ") + path + QStringLiteral(" cannot be loaded in the grid.  ") + why;
 }
 
+QString notATextFile(const QString &path)
+{
+    return QStringLiteral("The file ") + path + QStringLiteral(" is not a text file.");
+}
+
 QString importHoldsNoRows(const QString &path)
 {
     return QStringLiteral("The file ") + path + QStringLiteral(" holds no rows.");
@@ -527,8 +532,11 @@ void frmImport::browse()
             Notices::inform(fileCannotBeShown(path, tooLarge));
             return;
         }
-        const QStringList lines = file.isText ? DelimitedText::lines(file.text) : QStringList();
-        if (file.isText && std::all_of(lines.cbegin(), lines.cend(), [](const QString &line) { return line.trimmed().isEmpty(); })) {
+        // Told as Load File in Grid tells it, with the delimiter option left as it is.
+        if (!file.isText)
+            throw std::runtime_error(notATextFile(path).toStdString());
+        const QStringList lines = DelimitedText::lines(file.text);
+        if (std::all_of(lines.cbegin(), lines.cend(), [](const QString &line) { return line.trimmed().isEmpty(); })) {
             Notices::inform(importHoldsNoRows(path));
             return;
         }
@@ -605,6 +613,7 @@ void frmImport::loadFileInGrid()
         separator = txtDelimiter->text();
 
     qsizetype dropped = 0;
+    QString undecoded;
     if (!separator.isEmpty()) {
         const QString path = txtFile->text();
         const BusyCursor hourglass;
@@ -618,7 +627,7 @@ void frmImport::loadFileInGrid()
         if (!file.isText) {
             refreshGrid();
             numberRows();
-            throw std::runtime_error((QStringLiteral("The file ") + path + QStringLiteral(" is not a text file.")).toStdString());
+            throw std::runtime_error(notATextFile(path).toStdString());
         }
         if (!optDelimiter[0]->isChecked() && !optDelimiter[1]->isChecked())
             m_saveSeparator = separator;
@@ -643,6 +652,7 @@ void frmImport::loadFileInGrid()
             return;
         }
         dropped = m_grid.load(records);
+        undecoded = DelimitedText::undecodedLinesNotice(path, file.undecoded);
         if (m_grid.numberRows(firstRowHasNames()) == 0) {
             refreshGrid();
             sizeColumns(100);
@@ -660,6 +670,8 @@ void frmImport::loadFileInGrid()
     refreshGrid();
     sizeColumns(100);
     numberRows();
+    if (!undecoded.isEmpty())
+        importScreenExclaim(undecoded);
     if (dropped > 0)
         Notices::inform(dropped == 1 ? QStringLiteral("A control character of the file (such as an escape or a bell) was left out of the grid.")
                                      : QStringLiteral("%1 control characters of the file (such as an escape or a bell) were left out of the grid.")

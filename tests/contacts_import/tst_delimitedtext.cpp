@@ -32,6 +32,23 @@ private slots:
         QTest::newRow("utf-8 with byte-order mark and a NUL") << QByteArray("\xef\xbb\xbf" "a\0,b", 7) << QString() << false;
         QTest::newRow("utf-16 with a NUL character") << QByteArray("\xff\xfe" "A\0\0\0B\0", 8) << QString() << false;
         // Half a character is read as the replacement character that saving it in UTF-8 would give.
+        // UTF-8 that a program or an edit spoiled in a byte or two is still UTF-8: only those bytes
+        // are lost, not every letter of the file.
+        QTest::newRow("utf-8 with a stray byte") << QByteArray("\xd7\x9e\xd7\x96\xd7\xa8\xd7\x97\xd7\x99,M\xc3\xbcller\r\nDa\x96vid,Jos\xc3\xa9")
+                                                 << QStringLiteral("מזרחי,Müller\r\nDa\uFFFDvid,José") << true;
+        QTest::newRow("utf-8 with a cut character at its end") << QByteArray("M\xc3\xbcller,J\xc3") << QStringLiteral("Müller,J\uFFFD")
+                                                               << true;
+        QTest::newRow("windows-1252 with a letter pair that is utf-8")
+            << QByteArray("Ren\xe9" "e,L\xe9on,Z\xf6" "e,\xc3\xa9") << QStringLiteral("Renée,Léon,Zöe,Ã©") << true;
+        QTest::newRow("utf-16 little-endian without a mark") << QByteArray("A\0,\0B\0\r\0\n\0", 10) << QStringLiteral("A,B\r\n") << true;
+        QTest::newRow("utf-16 big-endian without a mark") << QByteArray("\0A\0,\0B", 6) << QStringLiteral("A,B") << true;
+        QTest::newRow("hebrew in utf-16 little-endian without a mark")
+            << QByteArray("\xe9\x05\xe8\x05\xd4\x05,\0\xdb\x05\xd4\x05\xdf\x05", 14) << QStringLiteral("שרה,כהן") << true;
+        QTest::newRow("chinese in utf-16 big-endian without a mark")
+            << QByteArray("\x4e\x00\x4e\x01\0,\x4e\x09\0\r\0\n", 12) << QStringLiteral("一丁,三\r\n") << true;
+        QTest::newRow("zero bytes at both places") << QByteArray("A\0\0B,\0\0C", 8) << QString() << false;
+        QTest::newRow("zip header") << QByteArray("PK\3\4\x14\0\0\0\x08\0", 10) << QString() << false;
+        QTest::newRow("odd number of bytes with zeros") << QByteArray("A\0,\0B", 5) << QString() << false;
         QTest::newRow("utf-16 with a lone surrogate") << QByteArray("\xff\xfe" "\x00\xd8" "A\0", 6) << QStringLiteral("\uFFFDA")
                                                       << true;
     }
@@ -43,6 +60,44 @@ private slots:
         bool readAsText = !isText;
         QCOMPARE(DelimitedText::decode(bytes, &readAsText), text);
         QCOMPARE(readAsText, isText);
+    }
+
+    // The lines of a UTF-8 file that hold stray bytes, by their numbers as an editor counts them.
+    void undecodedLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<qsizetype>>("first");
+        QTest::addColumn<qsizetype>("count");
+        QTest::addColumn<QString>("notice");
+        const QByteArray good("M\xc3\xbcller,Jos\xc3\xa9 ");
+        QTest::newRow("none") << (good + "\r\n" + good) << QList<qsizetype>{} << qsizetype(0) << QString();
+        QTest::newRow("one line, two bytes")
+            << (good + "\r\n" + good + "\r\nDa\x96vid\x96\r\n" + good) << QList<qsizetype>{3} << qsizetype(1)
+            << "Line 3 of the file f.csv holds bytes that are not text in UTF-8, the encoding of the rest of the file. They are shown "
+               "as \uFFFD in the grid: correct those cells, or the file, before you import it.";
+        QTest::newRow("lines ended by CR, LF and CR LF")
+            << (good + "\x96\r" + good + "\n" + good + "\x96\r\n" + good + "\x96") << QList<qsizetype>{1, 3, 4} << qsizetype(3)
+            << "Lines 1, 3 and 4 of the file f.csv hold bytes that are not text in UTF-8, the encoding of the rest of the file. They "
+               "are shown as \uFFFD in the grid: correct those cells, or the file, before you import it.";
+        QByteArray many;
+        for (int line = 1; line <= 12; ++line)
+            many += good + good + (line % 2 == 0 ? "\x96\n" : "\n");
+        QTest::newRow("more than are named") << many << QList<qsizetype>{2, 4, 6, 8, 10} << qsizetype(6)
+                                             << "Lines 2, 4, 6, 8, 10 and 1 more (6 lines in all) of the file f.csv hold bytes that are "
+                                                "not text in UTF-8, the encoding of the rest of the file. They are shown as \uFFFD in "
+                                                "the grid: correct those cells, or the file, before you import it.";
+    }
+    void undecodedLines()
+    {
+        QFETCH(QByteArray, bytes);
+        DelimitedText::UndecodedLines undecoded;
+        undecoded.count = -1;
+        bool isText = false;
+        DelimitedText::decode(bytes, &isText, &undecoded);
+        QVERIFY(isText);
+        QTEST(undecoded.first, "first");
+        QTEST(undecoded.count, "count");
+        QTEST(DelimitedText::undecodedLinesNotice(QStringLiteral("f.csv"), undecoded), "notice");
     }
 
     // Address books that older programs wrote in a family's own code page read right whatever the

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QStyleOptionViewItem>
 #include <QScrollBar>
+#include <QStringEncoder>
 #include <QTableView>
 #include <QDir>
 #include <QFile>
@@ -74,6 +75,16 @@ void pickOrLoad(ImportDb &t, frmImport &screen, const QString &path, bool browse
         control<QLineEdit>(screen, "txtFile")->setText(path);
         screen.cmdButton_Click(1);
     }
+}
+
+// A file of these bytes, contacts.csv in the folder.
+QString contactsFile(const QTemporaryDir &dir, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("contacts.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 void showCouplesFile(ImportDb &t, frmImport &screen, const QSize &size)
@@ -176,7 +187,6 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::newRow("no separator in the lines") << "nodelimiter.txt";
-        QTest::newRow("binary file") << "binary.bin";
     }
     void noDelimiterFound()
     {
@@ -375,11 +385,7 @@ private slots:
         QFETCH(QString, message);
         ImportDb t;
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("contacts.csv"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const QString path = contactsFile(dir, bytes);
         frmImport screen;
         screen.optDelimiter_Click(1);
         pickOrLoad(t, screen, path, false);
@@ -504,17 +510,84 @@ private slots:
         QCOMPARE(left(frozen, cut), left(view, cut));
     }
 
+    // A file that is not text gets one answer, picked or loaded, and the delimiter option stays.
+    void binaryFileIsNotLoaded_data()
+    {
+        QTest::addColumn<bool>("browse");
+        QTest::newRow("picked") << true;
+        QTest::newRow("loaded") << false;
+    }
     void binaryFileIsNotLoaded()
     {
+        QFETCH(bool, browse);
         ImportDb t;
         frmImport screen;
         const QString path = fixturePath(QStringLiteral("binary.bin"));
-        control<QLineEdit>(screen, "txtFile")->setText(path);
         screen.optDelimiter_Click(1);
-        screen.cmdButton_Click(1);
+        t.prompts.answers = {Yes, Yes};
+        pickOrLoad(t, screen, path, browse);
         QCOMPARE(t.prompts.texts(), QStringList{QStringLiteral("The file ") + path + QStringLiteral(" is not a text file.")});
         QCOMPARE(t.prompts.shown.first().icon, Prompts::Icon::Warning);
         QCOMPARE(screen.grid().rows(), 1);
+        QVERIFY(control<QRadioButton>(screen, "optDelimiter_1")->isChecked());
+        QVERIFY(!control<QLineEdit>(screen, "txtDelimiter")->isEnabled());
+        QVERIFY(control<QPushButton>(screen, "cmdButton_1")->isEnabled());
+    }
+
+    // UTF-16 written without a byte-order mark is read as text, in either byte order.
+    void unmarkedUtf16IsRead_data()
+    {
+        QTest::addColumn<bool>("littleEndian");
+        QTest::addColumn<bool>("browse");
+        QTest::newRow("little-endian, picked") << true << true;
+        QTest::newRow("big-endian, picked") << false << true;
+        QTest::newRow("little-endian, loaded") << true << false;
+        QTest::newRow("big-endian, loaded") << false << false;
+    }
+    void unmarkedUtf16IsRead()
+    {
+        QFETCH(bool, littleEndian);
+        QFETCH(bool, browse);
+        ImportDb t;
+        QTemporaryDir dir;
+        QStringEncoder encoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        const QString path = contactsFile(dir, encoder.encode(QStringLiteral("Mr.,David,מזרחי\r\nMs.,Noa,Müller\r\n")));
+        frmImport screen;
+        if (!browse)
+            screen.optDelimiter_Click(1);
+        t.prompts.answers = {Yes};
+        pickOrLoad(t, screen, path, browse);
+        QCOMPARE(t.prompts.texts(), browse ? QStringList{"Kelvora has determined that your file is comma delimited. Would you like "
+                                                         "Kelvora to set the delimiter option to comma?"}
+                                           : QStringList());
+        QCOMPARE(gridRowsBelowTheMapping(screen.grid()),
+                 (Records{{"Mr.", "David", "מזרחי"}, {"Ms.", "Noa", "Müller"}}));
+    }
+
+    // A UTF-8 file with a stray byte is read as UTF-8; the user is told the line before the
+    // import, which stores every other letter as it was written.
+    void strayByteNamedBeforeTheImport()
+    {
+        ImportDb t;
+        QTemporaryDir dir;
+        const QString path = contactsFile(dir, "Title,First Name,Last Name\r\nMr.,David,\xd7\x9e\xd7\x96\xd7\xa8\xd7\x97\xd7\x99\r\n"
+                                               "Ms.,Jos\xc3\xa9,M\xc3\xbcller\r\nDr.,Da\x96vid,Katz\r\n");
+        frmImport screen;
+        t.prompts.files << path;
+        t.prompts.answers = {Yes, Yes};
+        screen.cmdButton_Click(0);
+        const QString told = QStringLiteral("Line 4 of the file ") + path
+                             + QStringLiteral(" holds bytes that are not text in UTF-8, the encoding of the rest of the file. They are "
+                                              "shown as \uFFFD in the grid: correct those cells, or the file, before you import it.");
+        QCOMPARE(t.prompts.texts().size(), 3);
+        QCOMPARE(t.prompts.texts().last(), told);
+        QCOMPARE(t.prompts.shown.last().icon, Prompts::Icon::Warning);
+        QCOMPARE(t.count(QStringLiteral("SELECT COUNT(*) FROM GroupIDs WHERE MyFamily = 0")), 0);
+        const QStringList mapping{"Title", "First Name", "Last Name"};
+        for (qsizetype c = 0; c < mapping.size(); ++c)
+            screen.editCell(NameImportGrid::mappingRow, int(c) + 1, mapping.at(c));
+        screen.cmdButton_Click(2);
+        QCOMPARE(t.people(), (QStringList{"0:Mr.|David|מזרחי|David@|", "0:Ms.|José|Müller|José@|", "0:Dr.|Da\uFFFDvid|Katz|Da\uFFFDvid@|"}));
     }
 
     void refusedDelimiterKeepsTheOption()

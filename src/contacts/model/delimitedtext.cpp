@@ -1,5 +1,7 @@
 #include "contacts/model/delimitedtext.h"
 
+#include "platform/localetext.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -225,12 +227,122 @@ QString decodedWithoutBom(const QByteArray &bytes)
     return withoutLoneSurrogates(utf16(QByteArrayView(bytes).sliced(2)));
 }
 
+// The length of the well-formed UTF-8 character that starts the bytes (1 to 4), or 0 when they
+// start none: a stray byte, a cut sequence, an overlong form, a surrogate or a code beyond U+10FFFF.
+int utf8CharacterLength(QByteArrayView bytes)
+{
+    const auto byteAt = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes.at(i)); };
+    const unsigned lead = byteAt(0);
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length || byteAt(1) < low || byteAt(1) > high)
+        return 0;
+    for (int i = 2; i < length; ++i) {
+        if (byteAt(i) < 0x80 || byteAt(i) > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+// Bytes read as UTF-8 with the stray bytes among its characters marked.
+struct Utf8Reading
+{
+    QString text;                 // each stray byte as the replacement character
+    qsizetype strayBytes = 0;     // bytes that start no UTF-8 character
+    qsizetype wideCharBytes = 0;  // bytes of characters beyond ASCII
+    UndecodedLines undecoded;
+};
+
+Utf8Reading readAsUtf8WithStrays(QByteArrayView bytes)
+{
+    Utf8Reading reading;
+    qsizetype line = 1;
+    qsizetype lastCounted = 0;
+    qsizetype runStart = 0;
+    qsizetype i = 0;
+    const qsizetype n = bytes.size();
+    while (i < n) {
+        const char c = bytes.at(i);
+        if (c == '\n' || (c == '\r' && (i + 1 == n || bytes.at(i + 1) != '\n')))
+            ++line;
+        const int length = utf8CharacterLength(bytes.sliced(i));
+        if (length > 0) {
+            if (length > 1)
+                reading.wideCharBytes += length;
+            i += length;
+            continue;
+        }
+        reading.text += QString::fromUtf8(bytes.sliced(runStart, i - runStart));
+        reading.text += QChar::ReplacementCharacter;
+        ++reading.strayBytes;
+        UndecodedLines &undecoded = reading.undecoded;
+        if (line != lastCounted) {
+            lastCounted = line;
+            if (++undecoded.count <= namedUndecodedLines)
+                undecoded.first << line;
+        }
+        ++i;
+        runStart = i;
+    }
+    reading.text += QString::fromUtf8(bytes.sliced(runStart));
+    return reading;
+}
+
+// The text of UTF-16 written without a byte-order mark, or nullopt when the bytes are not that: text
+// of an address book has delimiters, digits and line breaks, whose high bytes are zero, at every
+// other place, and hardly a zero byte at the places between them.
+std::optional<QString> fromUnmarkedUtf16(QByteArrayView bytes)
+{
+    if (bytes.isEmpty() || bytes.size() % 2 != 0)
+        return std::nullopt;
+    qsizetype zerosAtEven = 0;
+    qsizetype zerosAtOdd = 0;
+    for (qsizetype i = 0; i < bytes.size(); i += 2) {
+        zerosAtEven += bytes.at(i) == '\0';
+        zerosAtOdd += bytes.at(i + 1) == '\0';
+    }
+    const bool littleEndian = zerosAtOdd > zerosAtEven;
+    const qsizetype highZeros = std::max(zerosAtEven, zerosAtOdd);
+    const qsizetype lowZeros = std::min(zerosAtEven, zerosAtOdd);
+    const qsizetype units = bytes.size() / 2;
+    // A few characters such as U+3000 or U+4E00 have a zero low byte; many more have a zero high byte.
+    if (highZeros * 16 < units || lowZeros * 2 > highZeros)
+        return std::nullopt;
+    QStringDecoder utf16(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    QString text = utf16(bytes);
+    if (utf16.hasError() || !text.isValidUtf16() || text.contains(QChar(0)))
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
-QString decode(const QByteArray &bytes, bool *isText)
+QString decode(const QByteArray &bytes, bool *isText, UndecodedLines *undecoded)
 {
     if (isText)
         *isText = true;
+    if (undecoded)
+        *undecoded = {};
     if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         // A NUL character is no text in any encoding: the grid saved from it could not be read.
         QString text = decodedWithoutBom(bytes);
@@ -241,6 +353,8 @@ QString decode(const QByteArray &bytes, bool *isText)
         return QString();
     }
     if (bytes.contains('\0')) {
+        if (std::optional<QString> text = fromUnmarkedUtf16(bytes))
+            return *std::move(text);
         if (isText)
             *isText = false;
         return QString();
@@ -249,7 +363,14 @@ QString decode(const QByteArray &bytes, bool *isText)
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    return fromLegacyCodePage(bytes);
+    // Bytes of a legacy code page hardly ever form UTF-8 characters: a file where those outweigh
+    // the stray bytes is UTF-8 that a program or an edit spoiled here and there.
+    Utf8Reading reading = readAsUtf8WithStrays(bytes);
+    if (reading.wideCharBytes < reading.strayBytes)
+        return fromLegacyCodePage(bytes);
+    if (undecoded)
+        *undecoded = std::move(reading.undecoded);
+    return std::move(reading.text);
 }
 
 FileText readFile(const QString &path)
@@ -265,7 +386,7 @@ FileText readFile(const QString &path)
         return result;
     }
     const QByteArray bytes = file.readAll();
-    result.text = decode(bytes, &result.isText);
+    result.text = decode(bytes, &result.isText, &result.undecoded);
     return result;
 }
 
@@ -321,6 +442,30 @@ QString tooManyFields(qsizetype record)
     return QStringLiteral("Row %1 of the file has more than %2 columns, more than a list of names and addresses has. "
                           "Check the delimiter option.")
         .arg(locale.toString(record), locale.toString(maxFields));
+}
+
+QString undecodedLinesNotice(const QString &path, const UndecodedLines &undecoded)
+{
+    if (undecoded.count == 0)
+        return {};
+    QStringList numbers;
+    for (const qsizetype line : undecoded.first)
+        numbers << LocaleText::number(line);
+    const qsizetype unnamed = undecoded.count - numbers.size();
+    QString named;
+    if (unnamed > 0)
+        named = numbers.join(QStringLiteral(", ")) + QStringLiteral(" and ") + LocaleText::number(unnamed)
+                + QStringLiteral(" more (") + LocaleText::number(undecoded.count) + QStringLiteral(" lines in all)");
+    else if (numbers.size() > 1)
+        named = numbers.mid(0, numbers.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + numbers.constLast();
+    else
+        named = numbers.constFirst();
+    const bool one = undecoded.count == 1;
+    return (one ? QStringLiteral("Line ") : QStringLiteral("Lines ")) + named + QStringLiteral(" of the file ") + path
+           + (one ? QStringLiteral(" holds") : QStringLiteral(" hold"))
+           + QStringLiteral(" bytes that are not text in UTF-8, the encoding of the rest of the file. They are shown as ")
+           + QChar(QChar::ReplacementCharacter)
+           + QStringLiteral(" in the grid: correct those cells, or the file, before you import it.");
 }
 
 QStringList lines(const QString &text)

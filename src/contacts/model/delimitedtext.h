@@ -12,16 +12,28 @@
 KELVORA_MODEL_API_BEGIN
 
 // Delimited text files as users bring them: address lists exported from mail programs, phone
-// contacts and spreadsheets. Files are decoded as UTF-8 (with or without a byte-order mark),
-// UTF-16 with a byte-order mark, or, when the bytes are not valid UTF-8, the legacy Windows code page
-// their letters read as (the one of the user's language where several fit equally). Records end
+// contacts and spreadsheets. Files are decoded as UTF-8 (with or without a byte-order mark, and with
+// a few stray bytes that are not UTF-8 among its characters), UTF-16 with or without a byte-order
+// mark, or, when the bytes do not read as UTF-8, the legacy Windows code page their letters read as
+// (the one of the user's language where several fit equally). Records end
 // at CR LF, LF or CR; a field that begins with a double quote runs to the closing quote and may
 // hold the separator, doubled quotes and line breaks.
 namespace DelimitedText {
 
-// The text of a file's bytes. A file whose bytes or decoded text hold a NUL is not text: isText is
-// set to false and the result is empty.
-QString decode(const QByteArray &bytes, bool *isText = nullptr);
+// The lines of a file read as UTF-8 that hold bytes which are not UTF-8 (each read as the
+// replacement character): the first few of their numbers (from 1) and how many there are.
+struct UndecodedLines
+{
+    QList<qsizetype> first; // at most namedUndecodedLines, in order
+    qsizetype count = 0;
+};
+inline constexpr qsizetype namedUndecodedLines = 5;
+
+// The text of a file's bytes. A file whose bytes or decoded text hold a NUL, but for the zero bytes
+// of UTF-16, is not text: isText is set to false and the result is empty. A file of UTF-8 that
+// holds fewer bytes which are not UTF-8 than bytes of its characters beyond ASCII is read as UTF-8,
+// each stray byte as the replacement character, and undecoded (when given) names their lines.
+QString decode(const QByteArray &bytes, bool *isText = nullptr, UndecodedLines *undecoded = nullptr);
 
 // What the import's grid can show: a file of an address book is far below each (200,000 households
 // take about 20 MB; the grid holds about twenty times the file's size). A file beyond them is
@@ -36,8 +48,13 @@ struct FileText
     bool isText = false; // false for a binary file
     qint64 bytes = 0;    // the file's size
     QString text;        // empty for a file larger than maxFileBytes, which is not read
+    UndecodedLines undecoded; // the lines of a UTF-8 file with stray bytes
 };
 FileText readFile(const QString &path);
+
+// What the user is told before importing a file read with stray bytes: which lines hold them (a
+// few named, how many in all) and that they show as the replacement character; empty when none.
+QString undecodedLinesNotice(const QString &path, const UndecodedLines &undecoded);
 
 // Why the grid cannot show the file: its size or its longest line beyond the limits above, in words
 // with what was found; empty when it can.
