@@ -6,11 +6,19 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +66,55 @@ QString runFileDialog(QFileDialog::AcceptMode mode, const QString &title, const 
     return dialog.selectedFiles().constFirst();
 }
 
+// The longest run of characters of the text without a blank or a line break.
+qsizetype longestUnbrokenRun(const QString &text)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// A message box's label breaks lines at blanks (and after a "/") only: a long path or address
+// runs past the box's edge. Such a text is shown instead in a box of its own width that wraps it
+// anywhere and scrolls when it is taller than half the screen; the label stays, hidden, for what
+// the box copies and tells a screen reader.
+void wrapLongWords(QMessageBox &box, const QString &text)
+{
+    // Words of this length fit the narrowest box in any of the program's fonts.
+    constexpr qsizetype longestWordThatFits = 40;
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!label || !grid || longestUnbrokenRun(text) <= longestWordThatFits || Qt::mightBeRichText(text))
+        return;
+    int row = 0;
+    int column = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
+    auto *shown = new QTextEdit(&box);
+    shown->setObjectName(QStringLiteral("txtMessage"));
+    shown->setReadOnly(true);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    shown->setFrameShape(QFrame::NoFrame);
+    shown->viewport()->setAutoFillBackground(false);
+    shown->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    shown->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    shown->setPlainText(text);
+    shown->setAccessibleName(box.windowTitle());
+    const QRect screen = (promptsDialogParent() ? promptsDialogParent()->screen() : box.screen())->availableGeometry();
+    const int width = std::min(screen.width() * 2 / 3, label->fontMetrics().averageCharWidth() * 80);
+    shown->document()->setTextWidth(width);
+    const int height = int(shown->document()->size().height()) + 2 * shown->frameWidth();
+    shown->setFixedWidth(width + shown->verticalScrollBar()->sizeHint().width());
+    shown->setFixedHeight(std::min(height, screen.height() / 2));
+    label->hide();
+    grid->addWidget(shown, row, column, rowSpan, columnSpan);
+}
+
 class QtDialogPrompts final : public Prompts
 {
 public:
@@ -82,6 +139,7 @@ public:
             break;
         case Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
         }
+        wrapLongWords(box, text);
         // The box takes the keyboard even when it opens while a field is losing the focus: what the
         // user types next goes to the box, not into the field behind it.
         QTimer::singleShot(0, &box, [&box] {
