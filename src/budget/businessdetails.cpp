@@ -151,6 +151,10 @@ BusinessContactsGrid::BusinessContactsGrid(Setup setup, QObject *parent) : QObje
     m_setup.view->setModel(m_model);
     for (int i = 0; i < columns.size(); ++i)
         m_setup.view->setColumnHidden(i, columns.at(i).hidden);
+    // The grid's columns as BusinessContacts stores them.
+    const char *stored[] = {"ContactName", "JobTitle", "EMail", "Phone", "Mobile", "Fax", "Pager"};
+    for (int i = 0; i < 7; ++i)
+        m_setup.view->limitColumn(i + 2, columns.at(i + 2).caption, QStringLiteral("BusinessContacts"), QString::fromLatin1(stored[i]));
     connect(m_setup.add, &LinkLabel::clicked, this, [this] { add(); });
     connect(m_setup.remove, &LinkLabel::clicked, this, [this] { remove(); });
 }

@@ -3,6 +3,7 @@
 #include "platform/dberror.h"
 #include "widgets/dateeditors.h"
 #include "widgets/readerroles.h"
+#include "widgets/textlimits.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -47,6 +48,19 @@ void CellButtonDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
+void CellButtonDelegate::limitColumn(int column, const QString &field, const QString &table, const QString &tableColumn)
+{
+    m_storedColumns.insert(column, {field, table, tableColumn});
+}
+
+QWidget *CellButtonDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (const auto stored = m_storedColumns.constFind(index.column()); stored != m_storedColumns.cend())
+        TextLimits::limitEditorToColumn(editor, stored->field, stored->table, stored->column);
+    return editor;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 BusinessGridView::BusinessGridView(QWidget *parent) : QTableView(parent)
@@ -57,6 +71,11 @@ BusinessGridView::BusinessGridView(QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                     | QAbstractItemView::SelectedClicked);
     verticalHeader()->hide();
+}
+
+void BusinessGridView::limitColumn(int column, const QString &field, const QString &table, const QString &tableColumn)
+{
+    static_cast<CellButtonDelegate *>(itemDelegate())->limitColumn(column, field, table, tableColumn);
 }
 
 void BusinessGridView::setButtonColumn(int column)

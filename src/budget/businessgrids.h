@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QLabel>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -27,10 +28,20 @@ public:
     // A refused text is kept in the cell for correction, the stored value unchanged.
     void setRefusal(Refusal refusal) { m_refusal = std::move(refusal); }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    // The cells of the column edit at most what the table's column holds (field: its name to the user).
+    void limitColumn(int column, const QString &field, const QString &table, const QString &tableColumn);
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
+    struct StoredColumn
+    {
+        QString field;
+        QString table;
+        QString column;
+    };
     std::function<bool(const QModelIndex &)> m_hasButton;
     Refusal m_refusal;
+    QHash<int, StoredColumn> m_storedColumns;
 };
 
 // A grid whose button column ("...") reports clicks on its cell buttons.
@@ -43,6 +54,8 @@ public:
     void setButtonColumn(int column);
     // What a typed cell text that cannot be stored is refused with (CellButtonDelegate::setRefusal).
     void setCellRefusal(CellButtonDelegate::Refusal refusal);
+    // The column's cells edit at most what the table's column holds (CellButtonDelegate::limitColumn).
+    void limitColumn(int column, const QString &field, const QString &table, const QString &tableColumn);
     int buttonColumn() const { return m_buttonColumn; }
     // Whether the viewport point lies on a cell button.
     bool isOnButton(const QPoint &viewportPoint) const;

@@ -131,6 +131,8 @@ QWidget *frmBusinesses::buildDetails()
     auto *form = new QFormLayout(panel);
     txtBusinessName = new QLineEdit(panel);
     txtBusinessName->setObjectName(QStringLiteral("txtBusinessName"));
+    TextLimits::limitToColumn(txtBusinessName, QStringLiteral("Business Name"), QStringLiteral("Businesses"),
+                              QStringLiteral("BusinessName"));
     form->addRow(QStringLiteral("Business Name:"), txtBusinessName);
     const int lengths[5] = {14, 14, 0, 10, 100};
     for (int i : {0, 1, 3, 4}) {
@@ -141,7 +143,10 @@ QWidget *frmBusinesses::buildDetails()
     txtAddress = BusinessDetails::newAddressBox(panel, QStringLiteral("txtSPInfo(2)"));
     for (int i = 0; i < 3; ++i)
         cboSPInfo[i] = BusinessDetails::newPlaceCombo(panel, QStringLiteral("cboSPInfo(%1)").arg(i));
-    TextLimits::limit(cboSPInfo[2]->lineEdit(), 50);
+    const char *placeFields[3] = {"City", "State", "Country"};
+    for (int i = 0; i < 3; ++i)
+        TextLimits::limitToColumn(cboSPInfo[i]->lineEdit(), QString::fromLatin1(placeFields[i]), QStringLiteral("Businesses"),
+                                  QString::fromLatin1(placeFields[i]));
     form->addRow(QStringLiteral("Main Business Phone:"), txtSPInfo[0]);
     form->addRow(QStringLiteral("Fax:"), txtSPInfo[1]);
     form->addRow(QStringLiteral("Address:"), txtAddress);
@@ -165,6 +170,8 @@ QWidget *frmBusinesses::buildCategoryPanel()
     m_categories->onRename = [this](int row, const QString &name) { return renameCategory(row, name); };
     grdCategories->setModel(m_categories);
     grdCategories->setColumnHidden(BusinessCategoriesModel::CategoryID, true);
+    grdCategories->limitColumn(BusinessCategoriesModel::CategoryName, QStringLiteral("Category Name"),
+                               QStringLiteral("BusinessCategories"), QStringLiteral("BusinessCategoryName"));
     grdCategories->setColumnWidth(BusinessCategoriesModel::Assign, 42);
     grdCategories->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grdCategories, 1);

@@ -93,9 +93,11 @@ void frmMasterBudget::buildUi()
     m_model->onRename = [this](int row, const QString &name) { return renameCategory(row, name); };
     vsfBudget->setModel(m_model);
     GridColumns::widenForFigures(vsfBudget);
-    vsfBudget->setItemDelegate(new CellButtonDelegate(
+    auto *cells = new CellButtonDelegate(
         [model = m_model](const QModelIndex &index) { return MasterBudgetModel::hasButton(index.column()) && !model->isTotalsRow(index.row()); },
-        vsfBudget));
+        vsfBudget);
+    cells->limitColumn(MasterBudgetModel::Category, QStringLiteral("Category"), QStringLiteral("ExpenseCategories"), QStringLiteral("Category"));
+    vsfBudget->setItemDelegate(cells);
     vsfBudget->setColumnHidden(MasterBudgetModel::CategoryID, true);
     vsfBudget->setSelectionMode(QAbstractItemView::SingleSelection);
     vsfBudget->setSelectionBehavior(QAbstractItemView::SelectItems);

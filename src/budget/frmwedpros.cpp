@@ -158,10 +158,14 @@ QWidget *frmWedPros::buildBusinessTab()
     auto *form = new QFormLayout;
     txtCoName = new QLineEdit(panel);
     txtCoName->setObjectName(QStringLiteral("txtCoName"));
-    TextLimits::limit(txtCoName, 100);
+    TextLimits::limitToColumn(txtCoName, QStringLiteral("Company Name"), QStringLiteral("Businesses"), QStringLiteral("BusinessName"));
     txtAddress = BusinessDetails::newAddressBox(panel, QStringLiteral("txtSPInfo(0)"));
-    for (int i = 0; i < 2; ++i)
+    const char *placeFields[2] = {"City", "State"};
+    for (int i = 0; i < 2; ++i) {
         cboSPInfo[i] = BusinessDetails::newPlaceCombo(panel, QStringLiteral("cboSPInfo(%1)").arg(i));
+        TextLimits::limitToColumn(cboSPInfo[i]->lineEdit(), QString::fromLatin1(placeFields[i]), QStringLiteral("Businesses"),
+                                  QString::fromLatin1(placeFields[i]));
+    }
     const auto line = [panel](int index, int length) {
         auto *edit = new QLineEdit(panel);
         edit->setObjectName(QStringLiteral("txtSPInfo(%1)").arg(index));

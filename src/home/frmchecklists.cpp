@@ -18,6 +18,7 @@
 #include "version.h"
 #include "widgets/dateeditors.h"
 #include "widgets/notices.h"
+#include "widgets/textlimits.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -75,6 +76,11 @@ void frmCheckLists::buildUi()
     dtmTime = new TimeCellDelegate(vsfChecklist);
     dtmTime->setObjectName(QStringLiteral("dtmTime"));
     vsfChecklist->setItemDelegateForColumn(m_model->columnOf(QStringLiteral("TimeDue")), dtmTime);
+    for (const char *name : {"TaskSubject", "Task", "AssignedTo"}) {
+        const int column = m_model->columnOf(QString::fromLatin1(name));
+        TextLimits::limitColumn(vsfChecklist, column, m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                QStringLiteral("TaskList"), QString::fromLatin1(name));
+    }
 
     m_model->setWriter([this](int row, const QString &field, const QVariant &value) {
         return Reminders::saveTask(m_db->DBConnection(), m_model->value(row, QStringLiteral("TaskID")).toInt(), field, value);

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -149,6 +151,42 @@ QString createDatabase(const QString &path)
     if (!problem.isEmpty())
         QFile::remove(path);
     return problem;
+}
+
+namespace {
+
+// Every length check of the schema's tables, by "table.column" in small letters.
+QHash<QString, int> readColumnLengths()
+{
+    static const QRegularExpression tableStart(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lengthCheck(QStringLiteral("CHECK\\s*\\(\\s*length\\((\\w+)\\)\\s*<=\\s*(\\d+)\\s*\\)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, int> lengths;
+    for (const QString &path : sqlFiles()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QString table;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            if (const QRegularExpressionMatch start = tableStart.match(line); start.hasMatch())
+                table = start.captured(1).toLower();
+            for (QRegularExpressionMatchIterator checks = lengthCheck.globalMatch(line); checks.hasNext();) {
+                const QRegularExpressionMatch check = checks.next();
+                if (!table.isEmpty())
+                    lengths.insert(table + QLatin1Char('.') + check.captured(1).toLower(), check.captured(2).toInt());
+            }
+        }
+    }
+    return lengths;
+}
+
+} // namespace
+
+int columnLength(const QString &table, const QString &column)
+{
+    static const QHash<QString, int> lengths = readColumnLengths();
+    return lengths.value(table.toLower() + QLatin1Char('.') + column.toLower());
 }
 
 } // namespace Schema

@@ -17,6 +17,10 @@ QStringList sqlFiles();
 // Returns an empty text on success, else what went wrong (the half-made file is removed).
 QString createDatabase(const QString &path);
 
+// The most characters a text column holds (its length check in the schema), 0 for a column
+// without one. Table and column names are matched without regard to case.
+int columnLength(const QString &table, const QString &column);
+
 // The version of the stored data, held in the file's user version: a file of an earlier one is
 // brought up to it when the program opens it (DataVersion). New files are made at this version.
 //   1: every expense category's amounts posted by the one computation of a worksheet's figures

@@ -4,9 +4,11 @@
 
 KELVORA_SCREENS_API_BEGIN
 
+class QAbstractItemView;
 class QLineEdit;
 class QPlainTextEdit;
 class QString;
+class QWidget;
 
 // Text boxes hold no more than their columns. The limit counts UTF-16 units as QLineEdit does (so a
 // box never takes more characters than its column holds), and a character that needs two of them
@@ -18,6 +20,17 @@ namespace TextLimits {
 void limit(QLineEdit *edit, int maxLength);
 // The same for a box of several lines: text typed or pasted beyond the limit is cut off.
 void limit(QPlainTextEdit *edit, int maxLength);
+
+// Limits the box to what the column of the table holds (its length in the schema) and, when a
+// text pasted into it (by the keys or the box's menu) was cut to fit, tells once which field it was
+// and to how many characters; field is the name the user knows the box by. A column without a
+// length leaves the box as it is.
+void limitToColumn(QLineEdit *edit, const QString &field, const QString &table, const QString &column);
+
+// The same for the text box a grid's delegate made to edit a cell (any other editor is left as it is).
+void limitEditorToColumn(QWidget *editor, const QString &field, const QString &table, const QString &column);
+// The cells of the view's column edit in text boxes limited so (the column's delegate is replaced).
+void limitColumn(QAbstractItemView *view, int viewColumn, const QString &field, const QString &table, const QString &column);
 
 // The text without any half of a character (an unpaired surrogate).
 QString withoutHalfCharacters(const QString &text);

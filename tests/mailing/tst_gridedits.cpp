@@ -12,7 +12,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -433,6 +435,99 @@ private slots:
         f.window->ClickSlider(QStringLiteral("btnHome")); // the screen closes, storing what it shows
         QCOMPARE(f.stored(query), value);
         QCOMPARE(f.prompts.texts(), QStringList());
+    }
+
+    // A text pasted into a box or a grid cell is cut to what its column holds, stored so when the
+    // field is left, and the cut told once with the field's name.
+    void pastedTextsCutToTheirColumns_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("control"); // a grid (its first row's cell under the heading) or a box
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("query");
+        struct Field
+        {
+            const char *name, *button, *control, *heading, *field;
+            int length;
+            const char *query;
+        };
+        const Field fields[] = {
+            {"business name", "btnBusinesses", "txtBusinessName", "", "Business Name", 100,
+             "SELECT BusinessName FROM Businesses WHERE IsVisible = -1"},
+            {"business city", "btnBusinesses", "cboSPInfo(0)", "", "City", 255, "SELECT City FROM Businesses WHERE IsVisible = -1"},
+            {"business state", "btnBusinesses", "cboSPInfo(1)", "", "State", 255, "SELECT State FROM Businesses WHERE IsVisible = -1"},
+            {"contact name", "btnBusinesses", "grdContacts", "Contact Name", "Contact Name", 255,
+             "SELECT ContactName FROM BusinessContacts"},
+            {"contact pager", "btnBusinesses", "grdContacts", "Pager", "Pager", 255, "SELECT Pager FROM BusinessContacts"},
+            {"business category", "btnBusinesses", "grdCategories", "Category Name", "Category Name", 255,
+             "SELECT BusinessCategoryName FROM BusinessCategories"},
+            {"task subject", "btnCheckLists", "vsfChecklist", "Subject", "Subject", 255, "SELECT TaskSubject FROM TaskList"},
+            {"task", "btnCheckLists", "vsfChecklist", "Task", "Task", 255, "SELECT Task FROM TaskList"},
+            {"budget category", "btnFinances", "vsfBudget", "Category", "Category", 255,
+             "SELECT Category FROM ExpenseCategories WHERE CategoryID = (SELECT MIN(CategoryID) FROM ExpenseCategories e "
+             "JOIN Parties p USING (PartyID) WHERE p.PartyName = 'Dana''s Bat Mitzvah')"},
+        };
+        for (const Field &field : fields)
+            QTest::newRow(field.name) << QString::fromLatin1(field.button) << QString::fromLatin1(field.control)
+                                      << QString::fromLatin1(field.heading) << QString::fromLatin1(field.field) << field.length
+                                      << QString::fromLatin1(field.query);
+    }
+    void pastedTextsCutToTheirColumns()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, control);
+        QFETCH(QString, heading);
+        QFETCH(QString, field);
+        QFETCH(int, length);
+        QFETCH(QString, query);
+        GridEditFixture f;
+        f.c().execute(QStringLiteral("INSERT INTO BusinessContacts (BusinessID, ContactName) "
+                                     "SELECT BusinessID, 'Ann' FROM Businesses WHERE BusinessName = 'Bloom'"));
+        f.c().execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category) VALUES (?, 'Flowers')"), {f.partyId});
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QWidget *screen = f.openScreen(button, control == QLatin1String("grdContacts") ? QStringLiteral("Contacts") : QString());
+        QVERIFY(screen);
+        // 300 letters, more than any of these columns holds, each telling its place.
+        QString pasted;
+        for (int i = 0; pasted.size() < 300; ++i)
+            pasted += QString::number(i % 10);
+        QGuiApplication::clipboard()->setText(pasted);
+        if (heading.isEmpty()) {
+            QWidget *box = screen->findChild<QWidget *>(control);
+            QVERIFY(box);
+            if (auto *combo = qobject_cast<QComboBox *>(box))
+                box = combo->lineEdit();
+            QTest::mouseClick(box, Qt::LeftButton);
+            gridEditsSettle();
+            QVERIFY(box->hasFocus());
+            gridEditsPress(Qt::Key_A, Qt::ControlModifier);
+            gridEditsPress(Qt::Key_V, Qt::ControlModifier);
+            gridEditsPress(Qt::Key_Tab);
+        } else {
+            auto *view = screen->findChild<QTableView *>(control);
+            QVERIFY(view);
+            const int column = gridEditsColumn(*view, heading);
+            QVERIFY2(column >= 0, qPrintable(heading));
+            const QModelIndex cell = view->model()->index(0, column);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+            gridEditsSettle();
+            if (!view->indexWidget(cell))
+                gridEditsPress(Qt::Key_F2);
+            if (!view->indexWidget(cell)) {
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+                gridEditsSettle();
+            }
+            QVERIFY(view->indexWidget(cell));
+            gridEditsPress(Qt::Key_A, Qt::ControlModifier);
+            gridEditsPress(Qt::Key_V, Qt::ControlModifier);
+            gridEditsPress(Qt::Key_Return);
+        }
+        gridEditsSettle();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("The text pasted into ") + field + QStringLiteral(" was cut to ")
+                                                + QString::number(length) + QStringLiteral(" characters, as many as the field holds.")});
+        QCOMPARE(f.stored(query), pasted.left(length));
     }
 };
 
