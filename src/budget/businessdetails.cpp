@@ -47,7 +47,7 @@ QLineEdit *addNameBox(QDialog *dialog, QBoxLayout *layout, int minimumWidth)
     layout->addWidget(caption);
     auto *box = new QLineEdit(dialog);
     box->setObjectName(QStringLiteral("txtCompany"));
-    TextLimits::limit(box, 100);
+    TextLimits::limitToColumn(box, QStringLiteral("Business Name"), QStringLiteral("Businesses"), QStringLiteral("BusinessName"));
     box->setMinimumWidth(minimumWidth);
     caption->setBuddy(box);
     layout->addWidget(box);

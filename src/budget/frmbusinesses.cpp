@@ -134,11 +134,13 @@ QWidget *frmBusinesses::buildDetails()
     TextLimits::limitToColumn(txtBusinessName, QStringLiteral("Business Name"), QStringLiteral("Businesses"),
                               QStringLiteral("BusinessName"));
     form->addRow(QStringLiteral("Business Name:"), txtBusinessName);
-    const int lengths[5] = {14, 14, 0, 10, 100};
+    // txtSPInfo(0) to (4) but the address box: their fields and their columns of Businesses.
+    const char *fields[5] = {"Main Business Phone", "Fax", "", "Postal Code", "WEB site"};
+    const char *stored[5] = {"BusinessPhone", "Fax", "", "PostalCode", "WWW"};
     for (int i : {0, 1, 3, 4}) {
         txtSPInfo[i] = new QLineEdit(panel);
         txtSPInfo[i]->setObjectName(QStringLiteral("txtSPInfo(%1)").arg(i));
-        TextLimits::limit(txtSPInfo[i], lengths[i]);
+        TextLimits::limitToColumn(txtSPInfo[i], QString::fromLatin1(fields[i]), QStringLiteral("Businesses"), QString::fromLatin1(stored[i]));
     }
     txtAddress = BusinessDetails::newAddressBox(panel, QStringLiteral("txtSPInfo(2)"));
     for (int i = 0; i < 3; ++i)

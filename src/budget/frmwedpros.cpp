@@ -166,15 +166,15 @@ QWidget *frmWedPros::buildBusinessTab()
         TextLimits::limitToColumn(cboSPInfo[i]->lineEdit(), QString::fromLatin1(placeFields[i]), QStringLiteral("Businesses"),
                                   QString::fromLatin1(placeFields[i]));
     }
-    const auto line = [panel](int index, int length) {
+    const auto line = [panel](int index, const QString &field, const QString &column) {
         auto *edit = new QLineEdit(panel);
         edit->setObjectName(QStringLiteral("txtSPInfo(%1)").arg(index));
-        TextLimits::limit(edit, length);
+        TextLimits::limitToColumn(edit, field, QStringLiteral("Businesses"), column);
         return edit;
     };
-    txtPostalCode = line(1, 10);
-    txtCountry = line(2, 50);
-    txtWebSite = line(5, 100);
+    txtPostalCode = line(1, QStringLiteral("Postal Code"), QStringLiteral("PostalCode"));
+    txtCountry = line(2, QStringLiteral("Country"), QStringLiteral("Country"));
+    txtWebSite = line(5, QStringLiteral("WEB site"), QStringLiteral("WWW"));
     txtNotes = new QPlainTextEdit(panel);
     txtNotes->setObjectName(QStringLiteral("txtSPInfo(10)"));
     txtNotes->setTabChangesFocus(true);

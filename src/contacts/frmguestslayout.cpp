@@ -75,7 +75,6 @@ QComboBox *editableCombo(QWidget *parent, const char *name, const QStringList &i
     combo->setLineEdit(edit); // editable from here on
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
-    TextLimits::limit(combo->lineEdit(), 255);
     combo->setProperty("sorted", sorted);
     QStringList list = items;
     if (sorted)
@@ -351,6 +350,8 @@ void frmGuests::buildPeople(QCompleter *noCompletion)
         const QString prefix = i == 0 ? QStringLiteral("txtGName(%1)") : QStringLiteral("txtAGName(%1)");
         cboTitle[i] = editableCombo(owner, i == 0 ? "cboTitle(0)" : "cboTitle(1)", titles, true, noCompletion);
         cboSuffix[i] = editableCombo(owner, i == 0 ? "cboSuffix(0)" : "cboSuffix(1)", suffixes, false, noCompletion);
+        TextLimits::limitToColumn(cboTitle[i]->lineEdit(), QStringLiteral("Title"), QStringLiteral("GuestNames"), QStringLiteral("GTitle"));
+        TextLimits::limitToColumn(cboSuffix[i]->lineEdit(), QStringLiteral("Suffix"), QStringLiteral("GuestNames"), QStringLiteral("GSuffix"));
         for (int n = 0; n < 3; ++n)
             names[n] = guestsTextBox(owner, prefix.arg(n), 50);
         dtmBirthday[i] = new DateField(owner);
@@ -389,6 +390,7 @@ void frmGuests::buildPeople(QCompleter *noCompletion)
     // Room for a whole phone number with its area code, so that its start is never scrolled away.
     txtHPhone->setMinimumWidth(txtHPhone->fontMetrics().horizontalAdvance(QStringLiteral("(000) 000-0000 x00")) + 12);
     cboCategory = editableCombo(szrHousehold, "cboCategory", {}, true, noCompletion);
+    TextLimits::limitToColumn(cboCategory->lineEdit(), QStringLiteral("Category"), QStringLiteral("GroupIDs"), QStringLiteral("Category"));
     head->addWidget(guestsCaption(QStringLiteral("Anniversary:"), dtmAnniversary), 2, 2);
     head->addWidget(dtmAnniversary, 2, 3);
     head->addWidget(guestsCaption(QStringLiteral("Home Phone:"), txtHPhone), 2, 4);
@@ -409,6 +411,8 @@ void frmGuests::buildAddressPage(QCompleter *noCompletion)
     txtStreet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cboCity = editableCombo(szrAddress, "cboCity", {}, true, noCompletion);
     cboState = editableCombo(szrAddress, "cboState", {}, true, noCompletion);
+    TextLimits::limitToColumn(cboCity->lineEdit(), QStringLiteral("City"), QStringLiteral("GroupIDs"), QStringLiteral("City"));
+    TextLimits::limitToColumn(cboState->lineEdit(), QStringLiteral("State"), QStringLiteral("GroupIDs"), QStringLiteral("State"));
     txtGAddress[1] = guestsTextBox(szrAddress, QStringLiteral("txtGAddress(1)"), 10);
     txtGAddress[2] = guestsTextBox(szrAddress, QStringLiteral("txtGAddress(2)"), 50);
     chkOutOfTown = new QCheckBox(QStringLiteral("Out Of Town"), szrAddress);

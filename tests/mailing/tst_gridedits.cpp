@@ -442,6 +442,7 @@ private slots:
     void pastedTextsCutToTheirColumns_data()
     {
         QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("control"); // a grid (its first row's cell under the heading) or a box
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("field");
@@ -449,34 +450,37 @@ private slots:
         QTest::addColumn<QString>("query");
         struct Field
         {
-            const char *name, *button, *control, *heading, *field;
+            const char *name, *button, *tab, *control, *heading, *field;
             int length;
             const char *query;
         };
         const Field fields[] = {
-            {"business name", "btnBusinesses", "txtBusinessName", "", "Business Name", 100,
+            {"business name", "btnBusinesses", "", "txtBusinessName", "", "Business Name", 100,
              "SELECT BusinessName FROM Businesses WHERE IsVisible = -1"},
-            {"business city", "btnBusinesses", "cboSPInfo(0)", "", "City", 255, "SELECT City FROM Businesses WHERE IsVisible = -1"},
-            {"business state", "btnBusinesses", "cboSPInfo(1)", "", "State", 255, "SELECT State FROM Businesses WHERE IsVisible = -1"},
-            {"contact name", "btnBusinesses", "grdContacts", "Contact Name", "Contact Name", 255,
+            {"business city", "btnBusinesses", "", "cboSPInfo(0)", "", "City", 255, "SELECT City FROM Businesses WHERE IsVisible = -1"},
+            {"business state", "btnBusinesses", "", "cboSPInfo(1)", "", "State", 255, "SELECT State FROM Businesses WHERE IsVisible = -1"},
+            {"contact name", "btnBusinesses", "Contacts", "grdContacts", "Contact Name", "Contact Name", 255,
              "SELECT ContactName FROM BusinessContacts"},
-            {"contact pager", "btnBusinesses", "grdContacts", "Pager", "Pager", 255, "SELECT Pager FROM BusinessContacts"},
-            {"business category", "btnBusinesses", "grdCategories", "Category Name", "Category Name", 255,
+            {"contact pager", "btnBusinesses", "Contacts", "grdContacts", "Pager", "Pager", 255, "SELECT Pager FROM BusinessContacts"},
+            {"business category", "btnBusinesses", "", "grdCategories", "Category Name", "Category Name", 255,
              "SELECT BusinessCategoryName FROM BusinessCategories"},
-            {"task subject", "btnCheckLists", "vsfChecklist", "Subject", "Subject", 255, "SELECT TaskSubject FROM TaskList"},
-            {"task", "btnCheckLists", "vsfChecklist", "Task", "Task", 255, "SELECT Task FROM TaskList"},
-            {"budget category", "btnFinances", "vsfBudget", "Category", "Category", 255,
+            {"task subject", "btnCheckLists", "", "vsfChecklist", "Subject", "Subject", 255, "SELECT TaskSubject FROM TaskList"},
+            {"task", "btnCheckLists", "", "vsfChecklist", "Task", "Task", 255, "SELECT Task FROM TaskList"},
+            {"family and friends city", "btnFamilyandFriends", "Address", "cboCity", "", "City", 255,
+             "SELECT City FROM GroupIDs WHERE GroupID = (SELECT GroupID FROM GuestNames WHERE GLName = 'Adler' AND Type = 0)"},
+            {"budget category", "btnFinances", "", "vsfBudget", "Category", "Category", 255,
              "SELECT Category FROM ExpenseCategories WHERE CategoryID = (SELECT MIN(CategoryID) FROM ExpenseCategories e "
              "JOIN Parties p USING (PartyID) WHERE p.PartyName = 'Dana''s Bat Mitzvah')"},
         };
         for (const Field &field : fields)
-            QTest::newRow(field.name) << QString::fromLatin1(field.button) << QString::fromLatin1(field.control)
+            QTest::newRow(field.name) << QString::fromLatin1(field.button) << QString::fromLatin1(field.tab) << QString::fromLatin1(field.control)
                                       << QString::fromLatin1(field.heading) << QString::fromLatin1(field.field) << field.length
                                       << QString::fromLatin1(field.query);
     }
     void pastedTextsCutToTheirColumns()
     {
         QFETCH(QString, button);
+        QFETCH(QString, tab);
         QFETCH(QString, control);
         QFETCH(QString, heading);
         QFETCH(QString, field);
@@ -487,7 +491,7 @@ private slots:
                                      "SELECT BusinessID, 'Ann' FROM Businesses WHERE BusinessName = 'Bloom'"));
         f.c().execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category) VALUES (?, 'Flowers')"), {f.partyId});
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-        QWidget *screen = f.openScreen(button, control == QLatin1String("grdContacts") ? QStringLiteral("Contacts") : QString());
+        QWidget *screen = f.openScreen(button, tab);
         QVERIFY(screen);
         // 300 letters, more than any of these columns holds, each telling its place.
         QString pasted;
