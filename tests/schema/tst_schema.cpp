@@ -338,6 +338,35 @@ private slots:
         }
     }
 
+    // The lengths the screens' boxes take are the ones the database holds: a text of the length
+    // is stored, one character more refused; a column without a check has none.
+    void columnLengthsAreWhatTheDatabaseHolds_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("length");
+        QTest::newRow("business name") << "Businesses" << "BusinessName" << 100;
+        QTest::newRow("postal code, names in small letters") << "businesses" << "postalcode" << 10;
+        QTest::newRow("business category") << "BusinessCategories" << "BusinessCategoryName" << 255;
+        QTest::newRow("notes, without a length") << "Businesses" << "Notes" << 0;
+        QTest::newRow("no such column") << "Businesses" << "Nickname" << 0;
+    }
+    void columnLengthsAreWhatTheDatabaseHolds()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(int, length);
+        QCOMPARE(Schema::columnLength(table, column), length);
+        if (length == 0)
+            return;
+        TestDatabase fixture;
+        CDBConnection db;
+        Connection &c = db.DBConnection();
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column);
+        c.execute(insert, {QString(length, QLatin1Char('a'))});
+        QVERIFY_THROWS_EXCEPTION(DbError, c.execute(insert, {QString(length + 1, QLatin1Char('b'))}));
+    }
+
     void nextOccurrenceInsertSkipsOnlyTheKeyCollision()
     {
         TestDatabase fixture;
