@@ -5,7 +5,9 @@
 // their people, their rows on the family-and-friends list with both names and their members'
 // invitations. The two run in turn round after round, each on fresh databases. The writing and the
 // name and label parts are printed on lines of their own, and, outside the ratio, the household and
-// person rows alone through raw SQLite. The ratio is the median of the ratios of the rounds.
+// person rows alone through raw SQLite. The ratio is the median of the ratios of the rounds. It also
+// prints the peak of the memory the file takes, loaded in the grid and then imported, above what
+// the program held before, beside the file's size.
 #include "benchdata.h"
 #include "benchsupport.h"
 #include "contacts/model/delimitedtext.h"
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -384,6 +387,27 @@ bool sameImportedRows(const QString &path, const QString &otherPath)
     return same;
 }
 
+// The process's resident memory now (VmRSS) or at its peak (VmHWM), in bytes; 0 where it cannot be read.
+qint64 residentBytes(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// Starts the peak of resident memory anew from what the process holds now.
+void resetMemoryPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -399,7 +423,6 @@ int main(int argc, char **argv)
     Bench::QuietPrompts prompts(false); // the summary at the end is no failure
     Prompts::install(&prompts);
 
-    const QString text = makeFile();
     const QString csv = work.filePath(QStringLiteral("people.csv"));
     {
         QFile file(csv);
@@ -407,8 +430,12 @@ int main(int argc, char **argv)
             err << "bench_import: cannot write " << csv << '\n';
             return 1;
         }
-        file.write(text.toUtf8());
+        file.write(makeFile().toUtf8());
     }
+    const qint64 fileBytes = QFileInfo(csv).size();
+    // The memory the reading, the grid and the imports take above what the program held before.
+    const qint64 ownBytes = residentBytes("VmRSS:");
+    resetMemoryPeak();
 
     // Reading, detecting and loading the file into the grid.
     QElapsedTimer timer;
@@ -423,6 +450,7 @@ int main(int argc, char **argv)
     const double readSeconds = double(timer.nsecsElapsed()) / 1e9;
 
     out << "rows " << rowCount << ", read, detected and loaded into the grid in " << readSeconds * 1000 << " ms\n";
+    const qint64 loadPeakBytes = residentBytes("VmHWM:") - ownBytes;
     int round = 0;
     // A new database for a round of one side.
     const auto freshDatabase = [&](const QString &side) {
@@ -494,6 +522,12 @@ int main(int argc, char **argv)
     };
     const double plain = measure(false);
     const double session = measure(true);
+    // The peak after the rounds also holds the baseline's databases and SQLite's caches.
+    const qint64 peakBytes = residentBytes("VmHWM:") - ownBytes;
+    const auto times = [fileBytes](qint64 bytes) { return double(bytes) / double(std::max<qint64>(fileBytes, 1)); };
+    out << "peak memory above the program's own, the file of " << fileBytes / 1024 << " KB loaded in the grid: "
+        << loadPeakBytes / 1024 << " KB (" << times(loadPeakBytes) << " times its size); with the imports and baselines: "
+        << peakBytes / 1024 << " KB (" << times(peakBytes) << " times; goal: below 6)\n";
     out << "goal: the whole import at most 1.8 times the baseline, in both sessions; the last line is the larger ratio\n";
     out << "ratio " << std::max(plain, session) << '\n';
     Prompts::install(nullptr);
