@@ -57,7 +57,7 @@ private:
         QPointer<QMenu> menu = m_edit->createStandardContextMenu();
         for (QAction *action : menu->actions()) {
             if (action->objectName() == QLatin1String("edit-paste")) {
-                action->disconnect();
+                disconnect(action, &QAction::triggered, m_edit, nullptr);
                 connect(action, &QAction::triggered, this, &LimitedPaste::paste);
             }
         }
