@@ -51,12 +51,14 @@ protected:
     }
 
 private:
-    // The box's own menu, its Paste told as the keys' is.
+    // The box's own menu, its Paste told as the keys' is. The entry is known by its key, which its
+    // caption names in every language.
     void showMenu(const QPoint &where)
     {
         QPointer<QMenu> menu = m_edit->createStandardContextMenu();
+        const QString pasteKey = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
         for (QAction *action : menu->actions()) {
-            if (action->objectName() == QLatin1String("edit-paste")) {
+            if (action->text().endsWith(pasteKey)) {
                 disconnect(action, &QAction::triggered, m_edit, nullptr);
                 connect(action, &QAction::triggered, this, &LimitedPaste::paste);
             }
