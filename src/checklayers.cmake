@@ -219,12 +219,6 @@ set(connection_runs
   "(\\.|->)[ \t\r\n]*(query|execute|scalar)[ \t\r\n]*\\([ \t\r\n]*[^) \t\r\n]"
   "Connection[ \t\r\n]*::[ \t\r\n]*(query|execute|scalar)[^A-Za-z0-9_]")
 
-# The line of the file's first statement run on a connection, or 0.
-function(first_connection_run_line file out)
-  file(READ ${SOURCE_DIR}/${file} content)
-  first_match_line("${content}" "${connection_runs}" line)
-  set(${out} ${line} PARENT_SCOPE)
-endfunction()
 
 # Nor does a screen reach the engine beneath the connection: the native handle, SQLite's own calls
 # and header, or the statement types a store prepares and binds (platform/preparedstatement.h,
@@ -241,6 +235,14 @@ function(first_pattern_line file patterns out)
   set(${out} ${line} PARENT_SCOPE)
 endfunction()
 
+# Adds the fault of a screen's file at the line, where there is one (the rule's words in pieces).
+macro(add_screen_fault line file)
+  if(${line} GREATER 0)
+    string(CONCAT _screen_rule ${ARGN})
+    list(APPEND faults "src/${file}:${line}: error: ${_screen_rule}")
+  endif()
+endmacro()
+
 set(sql_checked)
 foreach(part IN LISTS KELVORA_PARTS)
   if(KELVORA_PART_${part}_KIND STREQUAL "SCREENS")
@@ -255,30 +257,17 @@ foreach(entry IN LISTS sql_checked)
   list(GET entry 0 part)
   list(GET entry 1 file)
   first_sql_statement_line(${file} line)
-  if(line GREATER 0)
-    string(CONCAT fault "src/${file}:${line}: error: a screen holds an SQL statement in layer ${part} (statements are "
-                        "store functions of the subsystem's model, tested without a window)")
-    list(APPEND faults "${fault}")
-  endif()
-  first_connection_run_line(${file} line)
-  if(line GREATER 0)
-    string(CONCAT fault "src/${file}:${line}: error: a screen runs a statement on a connection in layer ${part} (a store "
-                        "function of the subsystem's model runs it, or gives the screen a query object to read through)")
-    list(APPEND faults "${fault}")
-  endif()
+  add_screen_fault(${line} ${file} "a screen holds an SQL statement in layer ${part} (statements are store functions of "
+                   "the subsystem's model, tested without a window)")
+  first_pattern_line(${file} "${connection_runs}" line)
+  add_screen_fault(${line} ${file} "a screen runs a statement on a connection in layer ${part} (a store function of the "
+                   "subsystem's model runs it, or gives the screen a query object to read through)")
   first_pattern_line(${file} "${sql_stringized}" line)
-  if(line GREATER 0)
-    string(CONCAT fault "src/${file}:${line}: error: a screen turns a macro's argument into text in layer ${part} (a "
-                        "statement written so is no literal: statements are store functions of the subsystem's model)")
-    list(APPEND faults "${fault}")
-  endif()
+  add_screen_fault(${line} ${file} "a screen turns a macro's argument into text in layer ${part} (a statement written so "
+                   "is no literal: statements are store functions of the subsystem's model)")
   first_pattern_line(${file} "${engine_reached}" line)
-  if(line GREATER 0)
-    string(CONCAT fault "src/${file}:${line}: error: a screen reaches the database engine beneath the connection in layer "
-                        "${part} (its native handle, SQLite's calls or a statement type: a store of the subsystem's model "
-                        "does that)")
-    list(APPEND faults "${fault}")
-  endif()
+  add_screen_fault(${line} ${file} "a screen reaches the database engine beneath the connection in layer ${part} (its "
+                   "native handle, SQLite's calls or a statement type: a store of the subsystem's model does that)")
 endforeach()
 
 # A header of the model library declares its interface between the marks of platform/modelapi.h, a
