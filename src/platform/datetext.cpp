@@ -392,8 +392,9 @@ QTime timeTextRead(const QString &t, const QString &digits, const QString &patte
         QTime time = QTime::fromString(digits, plain);
         // Qt 6.4's own parser reads past its text on some locales' AM/PM sections (ee_GH
         // "ŊDI ga 11:00" in "AP 'ga' h:mm"); the markers are read as AM and PM above and below.
-        // Can go when QLocale reads back the times it writes in ee_GH's own short format
-        // (tests/utilities, tst_qtworkarounds, tells).
+        // Can go when QLocale reads back the times it writes in ee_GH's own short format. No test
+        // tells it: under Qt 6.4 the call itself reads past the end of its text (the sanitizer
+        // build reports a heap overflow inside QDateTimeParser), so the program never makes it.
         if (!time.isValid() && !timeTextHasMarker(candidate))
             time = QLocale().toTime(t, candidate);
         if (!time.isValid())

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QTest>
-#include <QTime>
 #include <QToolBox>
 #include <QToolButton>
 
@@ -51,17 +50,6 @@ private slots:
         QVERIFY2(spanish.toString(1234567.5, 'f', 2).startsWith(QStringLiteral("1234.567")),
                  "Qt groups es_ES amounts by its rules now: LocaleText::grouped can go");
         QCOMPARE(LocaleText::grouped(spanish.toString(1234567.5, 'f', 2), spanish), QStringLiteral("1.234.567,50"));
-    }
-
-    // DateText::parseTime reads a locale's AM/PM markers itself: Qt 6.4 cannot read back the time it
-    // writes in some locales' own short format, whose marker comes first.
-    void ownTimesOfEweUnreadable()
-    {
-        const QLocale ewe(QStringLiteral("ee_GH"));
-        const QString format = ewe.timeFormat(QLocale::ShortFormat);
-        const QString written = ewe.toString(QTime(11, 0), format);
-        QVERIFY2(!ewe.toTime(written, format).isValid(),
-                 "Qt reads back the ee_GH times it writes: DateText::parseTime's own reading of the markers can go");
     }
 
     // The home page writes the Buddhist era's year on the month view's year button itself.
