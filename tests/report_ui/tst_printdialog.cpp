@@ -294,16 +294,22 @@ private:
         press(Qt::Key_Return);
     }
 
+    // Where the properties stand once the program has kept them within the work area: the keeping
+    // follows the window manager's placing, which on a busy machine comes some events later.
     void notePlaceOf(QWidget &properties)
     {
         const QRect area = properties.screen()->availableGeometry();
         const auto *buttons = properties.findChild<QDialogButtonBox *>();
+        const auto buttonsPlace = [buttons] { return buttons ? QRect(buttons->mapToGlobal(QPoint()), buttons->size()) : QRect(); };
+        static_cast<void>(QTest::qWaitFor([&] {
+            return area.contains(properties.frameGeometry()) && buttons && buttons->isVisible() && area.contains(buttonsPlace());
+        }, 5000));
         const QRect frame = properties.frameGeometry();
         if (!area.contains(frame))
             m_propertiesOutside.append(QStringLiteral("the properties at (%1, %2) %3 x %4 in a work area of %5 x %6")
                                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
                                            .arg(area.width()).arg(area.height()));
-        const QRect shown = buttons ? QRect(buttons->mapToGlobal(QPoint()), buttons->size()) : QRect();
+        const QRect shown = buttonsPlace();
         if (!buttons || !buttons->isVisible() || !area.contains(shown))
             m_propertiesOutside.append(QStringLiteral("OK and Cancel at (%1, %2) to (%3, %4)")
                                            .arg(shown.left()).arg(shown.top()).arg(shown.right()).arg(shown.bottom()));
