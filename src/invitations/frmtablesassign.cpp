@@ -10,6 +10,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "widgets/frmviewoptions.h"
+#include "widgets/gridreader.h"
 #include "widgets/notices.h"
 #include "widgets/textlimits.h"
 
@@ -768,7 +769,14 @@ bool frmTablesAssign::seatByKey(int index, const QKeyEvent &key)
     const bool upOrDown = key.key() == Qt::Key_Up || key.key() == Qt::Key_Down;
     if (index == SeatingController::UnseatedTree && enter && modifiers == Qt::NoModifier) {
         const QString target = nodeOf(tvwGuests[1]->currentItem());
+        const QStringList guestsBefore = guestsToSeat();
+        // Told once where the focus lands, not the items it passes as the rows seated go.
+        const GridReader::SettlingFocus settling(window());
         m_controller->moveByKey(index, node, SeatingController::SeatedTree, target.isEmpty() ? SeatingTree::rootKey : target);
+        refresh();
+        if (!m_controller->tree(index).contains(node))
+            focusAfterSeating(guestsBefore, node);
+        return true;
     } else if (index == SeatingController::SeatedTree && key.key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
         m_controller->moveByKey(index, node, SeatingController::UnseatedTree, SeatingTree::rootKey);
     } else if (index == SeatingController::SeatedTree && upOrDown && modifiers == Qt::ControlModifier) {
@@ -780,6 +788,41 @@ bool frmTablesAssign::seatByKey(int index, const QKeyEvent &key)
     }
     refresh();
     return true;
+}
+
+QStringList frmTablesAssign::guestsToSeat() const
+{
+    const SeatingTree &nodes = m_controller->tree(SeatingController::UnseatedTree);
+    QStringList guests;
+    for (const QString &household : nodes.children(SeatingTree::rootKey)) {
+        guests << household; // where a household was chosen, the guests after it are next
+        guests << nodes.children(household);
+    }
+    return guests;
+}
+
+void frmTablesAssign::focusAfterSeating(const QStringList &guestsBefore, const QString &seated)
+{
+    const SeatingTree &unseated = m_controller->tree(SeatingController::UnseatedTree);
+    const auto isGuestToSeat = [&unseated](const QString &key) {
+        return unseated.contains(key) && key != SeatingTree::rootKey && unseated.children(key).isEmpty();
+    };
+    const qsizetype at = guestsBefore.indexOf(seated);
+    QString next;
+    for (qsizetype i = at + 1; i < guestsBefore.size() && next.isEmpty(); ++i) {
+        if (isGuestToSeat(guestsBefore[i]))
+            next = guestsBefore[i];
+    }
+    for (qsizetype i = at - 1; i >= 0 && next.isEmpty(); --i) {
+        if (isGuestToSeat(guestsBefore[i]))
+            next = guestsBefore[i];
+    }
+    if (QTreeWidgetItem *item = next.isEmpty() ? nullptr : treeItem(SeatingController::UnseatedTree, next)) {
+        tvwGuests[SeatingController::UnseatedTree]->setCurrentItem(item);
+        return;
+    }
+    // No one left to seat: the seat just filled, where the seated guests are.
+    tvwGuests[SeatingController::SeatedTree]->setFocus(Qt::OtherFocusReason);
 }
 
 void frmTablesAssign::onNodeClicked(int index, QTreeWidgetItem *item)

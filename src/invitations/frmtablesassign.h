@@ -79,6 +79,11 @@ void registerTablesAssignScreen();
     void onNodeClicked(int index, QTreeWidgetItem *item);
     // Seats, moves or unseats by the key pressed in the tree; false when the key is not one of these.
     bool seatByKey(int index, const QKeyEvent &key);
+    // The unseated tree's households and guests in the order shown.
+    QStringList guestsToSeat() const;
+    // After a guest or household was seated by key, the focus on the next guest to seat (after it,
+    // else before it), else on the seat just filled.
+    void focusAfterSeating(const QStringList &guestsBefore, const QString &seated);
     // The open cell editor's text applied as an edit; false when refused (the editor stays).
     bool commitOpenEditor();
     // Applies an edited cell through the controller; on a refusal the editor opens again with the text.

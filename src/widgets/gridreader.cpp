@@ -240,6 +240,10 @@ private:
     QPersistentModelIndex m_index;
 };
 
+// Whether the focus is settling in the object's window (GridReader::SettlingFocus): its moves are
+// told once it has settled.
+bool focusSettlingIn(const QObject *object);
+
 // A tree's branch opened or closed (by Left and Right, or a click) is told as its item's change;
 // Qt 6.4's tree tells only the rows that came or went, and its bridge forwards no change of an
 // expanded or collapsed state. Can go when a branch opened by Right reaches the bus as its item's
@@ -762,6 +766,47 @@ void tellChangedCells(const QAbstractItemView &view, const GridTableReader &tabl
     }
 }
 
+// The items of the rows first to last under the parent that show, with the shown items of their
+// open branches: none where the parent's own branch is closed.
+QModelIndexList shownTreeRowsAmong(const QTreeView &tree, const QModelIndex &parent, int first, int last)
+{
+    QModelIndexList shown;
+    const QAbstractItemModel *rows = tree.model();
+    if (!rows || (parent != tree.rootIndex() && (!tree.isExpanded(parent) || !shownTreeRows(tree).contains(parent))))
+        return shown;
+    for (int row = first; row <= last; ++row) {
+        if (tree.isRowHidden(row, parent))
+            continue;
+        const QModelIndex item = rows->index(row, 0, parent);
+        shown << item;
+        if (tree.isExpanded(item))
+            addShownTreeRows(tree, item, shown);
+    }
+    return shown;
+}
+
+// A tree's items that came or went (rows added or removed, a branch opened or closed) are told as
+// its children added or removed, each shown cell of their rows: a reader that keeps the tree's
+// children learns of them. Qt 6.4's tree tells the rows' numbers alone, under a parent it does not
+// name, which its bridge tells as no child added or removed. Can go when an item added to a tree's
+// open branch reaches the bus as the tree's child added.
+void tellRowsComeOrGone(QTreeView &tree, const QModelIndexList &items, QAccessible::Event change)
+{
+    auto *table = dynamic_cast<GridTableReader *>(QAccessible::queryAccessibleInterface(&tree));
+    if (!table || items.size() > gridReaderMostToldCells)
+        return; // a tree filled anew is read afresh
+    const QList<int> columns = table->columns().logical;
+    for (const QModelIndex &item : items) {
+        for (const int column : columns) {
+            QAccessibleInterface *cell = table->cellInterface(item.siblingAtColumn(column));
+            if (!cell)
+                continue;
+            QAccessibleEvent told(cell, change);
+            passOn(&told);
+        }
+    }
+}
+
 void tellBranchesOf(QAbstractItemView *view)
 {
     auto *tree = qobject_cast<QTreeView *>(view);
@@ -783,20 +828,34 @@ void tellBranchesOf(QAbstractItemView *view)
         QAccessibleStateChangeEvent changed(tree, branch);
         changed.setChild(child);
         passOn(&changed);
-        if (!tree->hasFocus() || tree->currentIndex().siblingAtColumn(0) != item.siblingAtColumn(0))
+        if (!tree->hasFocus() || tree->currentIndex().siblingAtColumn(0) != item.siblingAtColumn(0) || focusSettlingIn(tree))
             return;
         QAccessibleEvent focus(tree, QAccessible::Focus);
         focus.setChild(child);
         passOn(&focus);
     };
-    QObject::connect(tree, &QTreeView::expanded, tree, tell);
-    QObject::connect(tree, &QTreeView::collapsed, tree, tell);
+    QObject::connect(tree, &QTreeView::expanded, tree, [tree, tell](const QModelIndex &item) {
+        tell(item);
+        QModelIndexList opened;
+        addShownTreeRows(*tree, item, opened);
+        tellRowsComeOrGone(*tree, opened, QAccessible::ObjectCreated);
+    });
+    QObject::connect(tree, &QTreeView::collapsed, tree, [tree, tell](const QModelIndex &item) {
+        tell(item);
+        QModelIndexList closed; // the items the branch showed, its own open branches' too
+        addShownTreeRows(*tree, item, closed);
+        tellRowsComeOrGone(*tree, closed, QAccessible::ObjectDestroyed);
+    });
     QAbstractItemModel *rows = tree->model();
     if (!rows)
         return;
     QObject::connect(rows, &QAbstractItemModel::rowsInserted, tree, [tree, tell](const QModelIndex &parent, int first, int last) {
+        tellRowsComeOrGone(*tree, shownTreeRowsAmong(*tree, parent, first, last), QAccessible::ObjectCreated);
         if (parent.isValid() && tree->model() && tree->model()->rowCount(parent) == last - first + 1)
             tell(parent); // its first items: the branch can open
+    });
+    QObject::connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, tree, [tree](const QModelIndex &parent, int first, int last) {
+        tellRowsComeOrGone(*tree, shownTreeRowsAmong(*tree, parent, first, last), QAccessible::ObjectDestroyed);
     });
     QObject::connect(rows, &QAbstractItemModel::rowsRemoved, tree, [tree, tell](const QModelIndex &parent) {
         if (parent.isValid() && tree->model() && tree->model()->rowCount(parent) == 0)
@@ -958,8 +1017,16 @@ struct SettlingWindow
     const QWidget *key;
     QPointer<QWidget> window;
     QPointer<QWidget> before;
+    QPersistentModelIndex beforeItem; // where the focus was in a grid
     int settlings = 0;
 };
+
+// The current item of the grid that has the focus, if any.
+QPersistentModelIndex focusedGridItem()
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(QApplication::focusWidget());
+    return view ? QPersistentModelIndex(view->currentIndex()) : QPersistentModelIndex();
+}
 
 QList<SettlingWindow> &settlingWindows()
 {
@@ -976,12 +1043,19 @@ bool focusSettlingIn(const QObject *object)
     return std::any_of(settlingWindows().cbegin(), settlingWindows().cend(), [window](const SettlingWindow &w) { return w.window == window; });
 }
 
-// The focus told once where it has landed in the window that settled.
-void tellSettledFocus(const QWidget *window, const QWidget *before)
+// The focus told once where it has landed in the window that settled: in another field, or on
+// another item of the same grid (the item it was on gone, a row seated).
+void tellSettledFocus(const QWidget *window, const QWidget *before, const QPersistentModelIndex &beforeItem)
 {
     QWidget *now = QApplication::focusWidget();
-    if (!now || now == before || now->window() != window || !now->isVisible())
+    if (!now || now->window() != window || !now->isVisible())
         return;
+    if (now == before) {
+        auto *view = readableGrid(now);
+        if (view && view->currentIndex().isValid() && QPersistentModelIndex(view->currentIndex()) != beforeItem)
+            tellCurrentItem(*view);
+        return;
+    }
     if (QAbstractItemView *view = readableGrid(now)) {
         if (GridEntries::installed && GridEntries::installed->toldByItemAlone(*view))
             return; // told once the entry settles
@@ -1077,7 +1151,7 @@ SettlingFocus::SettlingFocus(QWidget *window) : m_window(window)
     if (found != windows.end())
         ++found->settlings;
     else
-        windows.append({m_window, window, QApplication::focusWidget(), 1});
+        windows.append({m_window, window, QApplication::focusWidget(), focusedGridItem(), 1});
 }
 
 SettlingFocus::~SettlingFocus()
@@ -1089,7 +1163,7 @@ SettlingFocus::~SettlingFocus()
     const SettlingWindow settled = *found;
     windows.erase(found);
     if (settled.window && QAccessible::isActive())
-        tellSettledFocus(settled.window, settled.before);
+        tellSettledFocus(settled.window, settled.before, settled.beforeItem);
 }
 
 } // namespace GridReader

@@ -28,7 +28,8 @@ bool settled();
 // While one lives, the moves of the focus within the window are not told a reader: the program
 // passes the focus through fields on the way to where it settles (a screen opening, a refused value
 // taking the focus back after its alert). When the last one of the window ends, the reader is told
-// once where the focus has landed, if it moved: in a grid, its current item.
+// once where the focus has landed, if it moved (to another field, or to another item of the grid
+// it is in): in a grid, its current item.
 class SettlingFocus
 {
 public:

@@ -101,6 +101,15 @@ public:
         sync();
     }
 
+    // Asks the listener how many children it keeps of the grid whose cell had the focus last, told
+    // by the rows that came and went, beside the children the grid has.
+    void askRows(const QString &what)
+    {
+        sync();
+        tell(QStringLiteral("rows\t") + what);
+        sync();
+    }
+
     // From here to the next heardOnly, the focus stops the reader hears are gathered.
     void from(const QString &what)
     {
@@ -665,13 +674,28 @@ void TestReaderWalk::everyStopHeardAsItIs()
     press(Qt::Key_Down);
     QVERIFY2(unseated->currentItem() && unseated->currentItem()->parent(), qPrintable(focusedName()));
     walk.askOfTheCell(QStringLiteral("the guest to seat"));
+    // The last guest seated: the rows gone from the un-seated tree told, and the focus on the seat
+    // just filled, told alone.
+    walk.from(QStringLiteral("the last guest seated"));
     press(Qt::Key_Return);
     QTRY_VERIFY(unseated->topLevelItemCount() > 0 && unseated->topLevelItem(0)->childCount() == 0);
+    QTRY_COMPARE(focusedName(), QStringLiteral("tvwGuests1"));
+    walk.heardOnly(focusedItemName());
+    walk.askOfTheCell(QStringLiteral("the seat taken"));
+    QVERIFY2(pressUntilFocused(Qt::Key_Backtab, QStringLiteral("tvwGuests0"), Qt::ShiftModifier), qPrintable(focusedName()));
     press(Qt::Key_Home);
     walk.askOfTheCell(QStringLiteral("the un-seated guests, none left"));
+    walk.askRows(QStringLiteral("the un-seated guests, none left"));
+    // The guest unseated by Delete: the seat emptied keeps the focus, the rows back in the
+    // un-seated tree told.
     QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("tvwGuests1")), qPrintable(focusedName()));
     QVERIFY2(chooseIn(QStringLiteral("tvwGuests1"), QStringLiteral("TBL01SET01")), qPrintable(focusedName()));
-    walk.askOfTheCell(QStringLiteral("the seat taken"));
+    press(Qt::Key_Delete);
+    QTRY_VERIFY(unseated->topLevelItem(0)->childCount() > 0);
+    walk.askOfTheCell(QStringLiteral("the seat emptied"));
+    QVERIFY2(pressUntilFocused(Qt::Key_Backtab, QStringLiteral("tvwGuests0"), Qt::ShiftModifier), qPrintable(focusedName()));
+    press(Qt::Key_Home);
+    walk.askRows(QStringLiteral("the un-seated guests, the guest back"));
 
     listener.closeWriteChannel();
     QTRY_VERIFY_WITH_TIMEOUT(listener.state() == QProcess::NotRunning, 60000);
@@ -701,6 +725,8 @@ void TestReaderWalk::everyStopHeardAsItIs()
             if (lines != expected)
                 stale << QStringLiteral("%1, %2 read by line as \"%3\", not as \"%4\"")
                              .arg(place, parts.value(1), lines.join(QStringLiteral("\" \"")), expected.join(QStringLiteral("\" \"")));
+        } else if (parts.value(0) == QLatin1String("rows") && parts.value(2) != parts.value(3)) {
+            stale << QStringLiteral("%1, %2: the reader keeps %3 rows, the tree has %4").arg(place, parts.value(1), parts.value(2), parts.value(3));
         } else if (parts.value(0) == QLatin1String("from")) {
             span = parts.value(1);
             spanStops.clear();

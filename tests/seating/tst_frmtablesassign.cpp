@@ -252,6 +252,46 @@ private slots:
         QVERIFY(!screen.controller().dragging());
     }
 
+    // Return seats the un-seated tree's guest or household at the seated tree's chosen seat; the
+    // focus then lands on the next guest to seat (after the one seated, else before it), or, with no
+    // one left, on the seated tree, never on a tree without a current item.
+    void seatingByKeysLeavesTheFocusOnAGuest_data()
+    {
+        QTest::addColumn<QStringList>("seated"); // un-seated guests' names, each seated by Return in turn
+        QTest::addColumn<QString>("focusedTree");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("a household's one guest") << QStringList{QStringLiteral("Sam Adler")} << QStringLiteral("tvwGuests0") << QStringLiteral("Noam Peretz");
+        QTest::newRow("the last guest") << QStringList{QStringLiteral("Lia Peretz")} << QStringLiteral("tvwGuests0") << QStringLiteral("Dana Peretz");
+        QTest::newRow("the last household") << QStringList{QStringLiteral("Peretz")} << QStringLiteral("tvwGuests0") << QStringLiteral("Sam Adler");
+        QTest::newRow("no one left") << QStringList{QStringLiteral("Peretz"), QStringLiteral("Sam Adler")} << QStringLiteral("tvwGuests1")
+                                     << QStringLiteral("05: Sam Adler");
+    }
+    void seatingByKeysLeavesTheFocusOnAGuest()
+    {
+        QFETCH(QStringList, seated);
+        QFETCH(QString, focusedTree);
+        QFETCH(QString, current);
+        TablesAssignDb f;
+        frmTablesAssign &screen = f.open();
+        QTreeWidget *unseated = screen.tree(0);
+        QTreeWidget *seatedTree = screen.tree(1);
+        seatedTree->setCurrentItem(screen.treeItem(1, QStringLiteral("TBL01"))); // Head, with free seats
+        for (const QString &name : std::as_const(seated)) {
+            unseated->setFocus();
+            QTRY_VERIFY(unseated->hasFocus());
+            const QList<QTreeWidgetItem *> found = unseated->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+            QCOMPARE(found.size(), 1);
+            unseated->setCurrentItem(found.first());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(unseated->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+        }
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), focusedTree);
+        const auto *tree = qobject_cast<QTreeWidget *>(QApplication::focusWidget());
+        QVERIFY(tree->currentItem());
+        QCOMPARE(tree->currentItem()->text(0), current);
+        QVERIFY(tree->currentItem()->isSelected());
+    }
+
     void clicksLinkTreeAndGrid()
     {
         TablesAssignDb f;

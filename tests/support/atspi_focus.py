@@ -24,7 +24,10 @@ grid's cell the heading of its column (names on one line). An input line "now<TA
 answered, in its place, by "now<TAB>what<TAB>role<TAB>name<TAB>state<TAB>fresh name<TAB>fresh
 state" of the object that had the focus last, an input line "cell<TAB>what" by the same line of
 the grid's cell that had it last (role "-" when none had it since the last input line
-"at<TAB>place"), and an input line "text<TAB>what" by "text<TAB>what<TAB>line<TAB>line..." of the
+"at<TAB>place"), an input line "rows<TAB>what" by "rows<TAB>what<TAB>kept<TAB>fresh" of the grid
+whose cell had it last: the children the reader keeps of it (counted when it was first met, then
+changed by the children added and removed the program told) and the children it has now ("-"
+where no cell had it), and an input line "text<TAB>what" by "text<TAB>what<TAB>line<TAB>line..." of the
 object that had the focus last, its text read line by line through its text interface (each line
 without its line feed, a carriage return in it written as "\r"; "-" alone when it gives no text). An input line "sync<TAB>n" is answered at once by the output line
 "synced<TAB>n" once the listener has taken in all the program told the bus before (in every mode:
@@ -52,6 +55,7 @@ S = Atspi.StateType
 GRIDS = (R.TABLE, R.LIST, R.TREE_TABLE, R.TREE)
 heard = []
 last_focus = {'now': None, 'cell': None}
+kept_children = {}  # by a grid's path, the children a reader keeps of it
 
 
 def on_focus(event):
@@ -75,6 +79,8 @@ def on_focus(event):
             last_focus['now'] = source
             if where:
                 last_focus['cell'] = source
+                if key_of(parent) not in kept_children:
+                    kept_children[key_of(parent)] = parent.get_child_count()
             told = '%s\t%s' % (one_line(known['name']), told_state(known))
             head = 'stop\t%s\t%s\t%s\t%s\t' % (source.get_role_name(), one_line(known['name']), where, told_state(known))
             tail = '\t%s\t%s' % ('labelled' if labelled(source) else '', one_line(heading_of(source, parent)) if where else '')
@@ -118,6 +124,8 @@ def take_in(line):
     elif walking and line.startswith('at\t'):
         last_focus.update(now=None, cell=None)  # what is asked at a place was heard there
         heard.append(line)
+    elif walking and line.startswith('rows\t'):
+        heard.append(rows_of(last_focus['cell'], line.split('\t', 1)[1]))
     elif walking and line.startswith('text\t'):
         heard.append(lines_of(last_focus['now'], line.split('\t', 1)[1]))
     elif walking and line.split('\t', 1)[0] in last_focus:
@@ -125,6 +133,18 @@ def take_in(line):
         heard.append(now_heard(last_focus[asked], what))
     else:
         heard.append(line)
+
+
+def rows_of(cell, what):
+    """The children the reader keeps of the grid of the cell, and those the grid has now."""
+    try:
+        if cell is None:
+            return 'rows\t%s\t-\t-' % what
+        grid = cell.get_parent()
+        grid.clear_cache()
+        return 'rows\t%s\t%s\t%d' % (what, kept_children.get(key_of(grid), '-'), grid.get_child_count())
+    except GLib.Error as error:
+        return 'rows\t%s\t?\t%s' % (what, error.message)
 
 
 def lines_of(source, what):
@@ -297,6 +317,10 @@ def on_change(event):
         if source.get_process_id() != pid:
             return
         key = key_of(source)
+        if event.type.startswith('object:children-changed'):
+            if key in kept_children:
+                kept_children[key] += 1 if event.type.startswith('object:children-changed:add') else -1
+            return
         if key not in cache:
             return
         if event.type.startswith('object:state-changed:checked'):
@@ -329,6 +353,7 @@ if cached:
         changes.register('object:state-changed:expanded')
         changes.register('object:state-changed:collapsed')
         changes.register('object:property-change:accessible-description')
+        changes.register('object:children-changed')
     changes.register('object:property-change:accessible-name')
 GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_input)
 program[0] = find_program()

@@ -29,7 +29,8 @@ QList<HeardEvent> heard;
 
 void recordEvent(QAccessibleEvent *event)
 {
-    QAccessibleInterface *about = event->child() >= 0 ? event->accessibleInterface() : nullptr;
+    // An event names a cell by its child number, or by the cell's own interface (which has no object).
+    QAccessibleInterface *about = event->child() >= 0 || !event->object() ? event->accessibleInterface() : nullptr;
     heard << HeardEvent{event->type(), about ? about->text(QAccessible::Name) : QString(), event->object()};
 }
 
@@ -341,6 +342,50 @@ private slots:
         tree.view.collapse(table);
         QCOMPARE(toldCells(QAccessible::StateChanged), QStringList{QStringLiteral("Table 1")});
         QVERIFY(reader->tableInterface()->cellAt(0, 0)->state().collapsed);
+    }
+
+    // Items that come or go where the tree shows them are told as its children added or removed,
+    // each shown cell of their rows, so that a reader keeping the tree's children keeps as many as
+    // the tree has; items of a closed branch are no children to tell.
+    void aTreesItemsThatComeAndGoAreTold_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QStringList>("removed");
+        const QString tick = QStringLiteral("Attending?"); // an empty tick is named by its column
+        QTest::newRow("an item added to an open branch") << QStringLiteral("add to open") << QStringList{QStringLiteral("Cy"), tick} << QStringList();
+        QTest::newRow("an item added to a closed branch") << QStringLiteral("add to closed") << QStringList() << QStringList();
+        QTest::newRow("an item removed from an open branch") << QStringLiteral("remove guest") << QStringList() << QStringList{QStringLiteral("Ann"), tick};
+        QTest::newRow("a branch removed with its items") << QStringLiteral("remove table")  << QStringList()
+                                                         << QStringList{QStringLiteral("Table 1"), QString(), QStringLiteral("Ann"), tick, QStringLiteral("Ben"), tick};
+        QTest::newRow("a branch opened") << QStringLiteral("expand") << QStringList{QStringLiteral("Ann"), tick, QStringLiteral("Ben"), tick} << QStringList();
+        QTest::newRow("a branch closed") << QStringLiteral("collapse") << QStringList() << QStringList{QStringLiteral("Ann"), tick, QStringLiteral("Ben"), tick};
+    }
+    void aTreesItemsThatComeAndGoAreTold()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, removed);
+        SeatingTree tree;
+        QVERIFY(tree.reader());
+        const QModelIndex first = tree.rows.index(0, 0);
+        if (change != QLatin1String("expand") && change != QLatin1String("add to closed"))
+            tree.view.expand(first);
+        const int childrenBefore = tree.reader()->childCount();
+        heard.clear();
+        if (change.startsWith(QLatin1String("add")))
+            SeatingTree::addRow(tree.rows.item(0, 0), QStringLiteral("Cy"), 0, Qt::Unchecked);
+        else if (change == QLatin1String("remove guest"))
+            tree.rows.item(0, 0)->removeRow(0);
+        else if (change == QLatin1String("remove table"))
+            tree.rows.removeRow(0);
+        else if (change == QLatin1String("expand"))
+            tree.view.expand(first);
+        else
+            tree.view.collapse(first);
+        QCOMPARE(toldCells(QAccessible::ObjectCreated), added);
+        QCOMPARE(toldCells(QAccessible::ObjectDestroyed), removed);
+        QCOMPARE(tree.reader()->childCount() - childrenBefore, int(added.size() - removed.size()));
     }
 
     // The current cell is told, past the hidden key, while the grid has the focus; never without it.
