@@ -634,6 +634,13 @@ void frmTablesAssign::syncTree(int index)
     QTreeWidget *view = tvwGuests[index];
     QHash<QString, QTreeWidgetItem *> &items = m_items[index];
 
+    // The item the focus leaves (a guest moved to another table) is let go before its caption
+    // changes: a reader tells the new caption of the item that has the focus, which is not where
+    // the guest went.
+    if (QTreeWidgetItem *chosen = items.value(m_controller->selectedKey(index), nullptr);
+        chosen && view->hasFocus() && view->currentItem() && view->currentItem() != chosen)
+        view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+
     // Items whose node went, or now hangs elsewhere, go with their children.
     QStringList stale;
     for (auto it = items.cbegin(); it != items.cend(); ++it) {

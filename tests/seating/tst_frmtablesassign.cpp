@@ -8,6 +8,7 @@
 #include "invitations/model/seatingcontroller.h"
 
 #include <QAbstractItemDelegate>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -104,6 +106,26 @@ void tablesDragAndDrop(frmTablesAssign &screen, int fromTree, const QString &fro
     QApplication::sendEvent(target->viewport(), &drop);
 }
 
+// The names a reader was told changed of a tree's item while that item had the focus.
+QStringList &tablesRenamedInFocus()
+{
+    static QStringList renamed;
+    return renamed;
+}
+
+bool tablesRecording = false;
+
+// Installed before the program's grid reader, which hands it what it tells a reader.
+void tablesRecordRenaming(QAccessibleEvent *event)
+{
+    if (!tablesRecording || event->type() != QAccessible::NameChanged || event->child() < 0
+        || !qobject_cast<QTreeWidget *>(event->object()))
+        return;
+    QAccessibleInterface *item = event->accessibleInterface();
+    if (item && item->state().focused)
+        tablesRenamedInFocus() << item->text(QAccessible::Name);
+}
+
 } // namespace
 
 class TablesAssignScreenTest : public QObject
@@ -111,6 +133,8 @@ class TablesAssignScreenTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QAccessible::installUpdateHandler(tablesRecordRenaming); }
+
     void openingShowsTheTrackedEvent()
     {
         TablesAssignDb f;
@@ -290,6 +314,25 @@ private slots:
         QVERIFY(tree->currentItem());
         QCOMPARE(tree->currentItem()->text(0), current);
         QVERIFY(tree->currentItem()->isSelected());
+    }
+
+    // Ctrl+Down moves the chosen seated guest to the next table: no caption is told changed while
+    // its item has the focus but that of the seat the guest went to, then the focus is there.
+    void movingToAnotherTableRenamesNoSeatInFocus()
+    {
+        TablesAssignDb f;
+        frmTablesAssign &screen = f.open();
+        QTreeWidget *seated = screen.tree(1);
+        seated->setFocus();
+        QTRY_VERIFY(seated->hasFocus());
+        seated->setCurrentItem(screen.treeItem(1, QStringLiteral("TBL01SET03")));
+        tablesRenamedInFocus().clear();
+        tablesRecording = true;
+        const auto stop = qScopeGuard([] { tablesRecording = false; });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(screen.treeItem(1, QStringLiteral("TBL01SET03"))->text(0), QStringLiteral("03:"));
+        QCOMPARE(seated->currentItem()->text(0), QStringLiteral("01:Ruth Adler"));
+        QCOMPARE(tablesRenamedInFocus(), QStringList());
     }
 
     void clicksLinkTreeAndGrid()
