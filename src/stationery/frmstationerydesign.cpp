@@ -411,6 +411,7 @@ bool frmStationeryDesign::open(qint32 StationeryID, qint32 StationeryTypeID, qin
         m_store = std::make_unique<StationeryDesignStore>(m_connection->DBConnection());
         m_documentName = m_store->documentName(StationeryID);
         m_header->setText(m_party.isEmpty() ? m_documentName : m_party + QStringLiteral(": ") + m_documentName);
+        m_editor->setPageName(m_documentName);
         if (m_mode != 0) {
             m_storedTemplateId = m_store->storedTemplateId(StationeryID);
             m_chosenTemplateId = m_storedTemplateId;

@@ -1,5 +1,7 @@
 #include "stationery/richtextcontrol.h"
 
+#include "stationery/richtextreader.h"
+
 #include "stationery/richtextdialogs.h"
 
 #include "platform/localetext.h"
@@ -9,6 +11,7 @@
 #include "reportdoc/renderer.h"
 #include "reportdoc/rtf.h"
 #include "widgets/notices.h"
+#include "widgets/readernames.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -44,6 +47,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -249,6 +253,12 @@ RichTextControl::RichTextControl(QWidget *parent)
     connect(this, &RichTextControl::fieldClicked, this, [this](int id) { setCurrentField(id); });
     rebuildSheets();
     updateScale();
+    readRichTextPage(this);
+}
+
+void RichTextControl::setPageName(const QString &name)
+{
+    m_view->setAccessibleName(name);
 }
 
 RichTextControl::~RichTextControl()
@@ -1056,15 +1066,18 @@ RichTextButtonBar::RichTextButtonBar(RichTextControl *editor, QWidget *parent)
         m_size->addItem(QString::number(size));
     layout->addWidget(m_font);
     layout->addWidget(m_size);
-    const std::pair<QToolButton *, const char *> toggles[] = {{m_bold, "B"}, {m_italic, "I"}, {m_underline, "U"}};
-    for (const auto &[button, text] : toggles) {
-        button->setText(QLatin1String(text));
+    // Each style button shows its letter and is named, and described, by its word.
+    const std::tuple<QToolButton *, const char *, QString> toggles[] = {
+        {m_bold, "B", tr("Bold")}, {m_italic, "I", tr("Italic")}, {m_underline, "U", tr("Underline")}};
+    for (const auto &[button, letter, word] : toggles) {
+        button->setText(QLatin1String(letter));
+        button->setAccessibleName(word);
+        button->setToolTip(word);
         button->setCheckable(true);
         layout->addWidget(button);
     }
-    m_bold->setToolTip(tr("Bold"));
-    m_italic->setToolTip(tr("Italic"));
-    m_underline->setToolTip(tr("Underline"));
+    ReaderNames::giveHiddenCaption(m_font, tr("Font"));
+    ReaderNames::giveHiddenCaption(m_size, tr("Font Size"));
     const std::pair<Qt::Alignment, QString> aligns[] = {
         {Qt::AlignLeft, tr("Align Left")}, {Qt::AlignHCenter, tr("Center")}, {Qt::AlignRight, tr("Align Right")},
         {Qt::AlignJustify, tr("Justify")}};

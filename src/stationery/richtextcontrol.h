@@ -46,6 +46,9 @@ public:
     void setSelection(int start, int length);
     QString selectedText() const;
 
+    // The name a reader hears the page by: the document's.
+    void setPageName(const QString &name);
+
     int viewMode() const { return m_viewMode; }
     void setViewMode(int mode);
     int zoom() const { return m_zoom; }

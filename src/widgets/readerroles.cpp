@@ -1,5 +1,7 @@
 #include "widgets/readerroles.h"
 
+#include "widgets/readertext.h"
+
 #include "widgets/qtprivatenames.h"
 #include "widgets/readernames.h"
 
@@ -13,7 +15,6 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QTextBoundaryFinder>
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
@@ -212,40 +213,9 @@ public:
     }
 };
 
-// Where the piece of the text of the kind that holds the offset begins and ends: a line (or
-// paragraph) with its line break, a word or sentence with the blanks after it, a letter.
-std::pair<int, int> shownTextPiece(const QString &text, int offset, QAccessible::TextBoundaryType kind)
-{
-    const int length = int(text.size());
-    if (kind == QAccessible::NoBoundary)
-        return {0, length};
-    if (kind == QAccessible::LineBoundary || kind == QAccessible::ParagraphBoundary) {
-        const int start = offset > 0 ? int(text.lastIndexOf(QLatin1Char('\n'), offset - 1)) + 1 : 0;
-        const int lineBreak = int(text.indexOf(QLatin1Char('\n'), offset));
-        return {start, lineBreak < 0 ? length : lineBreak + 1};
-    }
-    const QTextBoundaryFinder::BoundaryType finderKind = kind == QAccessible::WordBoundary       ? QTextBoundaryFinder::Word
-                                                         : kind == QAccessible::SentenceBoundary ? QTextBoundaryFinder::Sentence
-                                                                                                 : QTextBoundaryFinder::Grapheme;
-    QTextBoundaryFinder finder(finderKind, text);
-    // A word begins where a word starts; the blanks and marks after it belong to it.
-    const auto begins = [&finder, finderKind] {
-        return finderKind != QTextBoundaryFinder::Word || finder.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem);
-    };
-    finder.setPosition(offset + 1);
-    int start = int(finder.toPreviousBoundary());
-    while (start > 0 && !begins())
-        start = int(finder.toPreviousBoundary());
-    finder.setPosition(offset);
-    int end = int(finder.toNextBoundary());
-    while (end > 0 && end < length && !begins())
-        end = int(finder.toNextBoundary());
-    return {std::max(start, 0), end < 0 ? length : end};
-}
-
 // A widget that shows a text as a picture, read as the text: a read-only document with a caret the
 // reader moves.
-class ShownTextReader final : public QAccessibleWidget, public QAccessibleTextInterface
+class ShownTextReader final : public QAccessibleWidget, public ReaderText::TextByPieces
 {
 public:
     explicit ShownTextReader(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Document) {}
@@ -265,7 +235,7 @@ public:
         return state;
     }
 
-    QString shown() const { return widget()->property(shownTextProperty).toString(); }
+    QString wholeText() const override { return widget()->property(shownTextProperty).toString(); }
 
     // The text interface.
     void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
@@ -281,44 +251,6 @@ public:
         QAccessibleTextCursorEvent moved(widget(), caret);
         QAccessible::updateAccessibility(&moved);
     }
-    QString text(int startOffset, int endOffset) const override
-    {
-        const QString all = shown();
-        startOffset = std::clamp(startOffset, 0, int(all.size()));
-        endOffset = endOffset < 0 ? int(all.size()) : std::clamp(endOffset, startOffset, int(all.size()));
-        return all.mid(startOffset, endOffset - startOffset);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType kind, int *startOffset, int *endOffset) const override
-    {
-        const QString all = shown();
-        // At the end of the text, the last line (or word) is the one the caret stands after.
-        if (offset == all.size() && offset > 0 && kind != QAccessible::CharBoundary && all.back() != QLatin1Char('\n'))
-            --offset;
-        if (offset < 0 || offset >= all.size())
-            return nothing(offset, startOffset, endOffset);
-        return piece(all, shownTextPiece(all, offset, kind), startOffset, endOffset);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType kind, int *startOffset, int *endOffset) const override
-    {
-        const QString all = shown();
-        if (offset <= 0 || offset > all.size())
-            return nothing(0, startOffset, endOffset);
-        const int at = offset == all.size() ? offset : shownTextPiece(all, offset, kind).first;
-        if (at <= 0)
-            return nothing(0, startOffset, endOffset);
-        return piece(all, shownTextPiece(all, at - 1, kind), startOffset, endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType kind, int *startOffset, int *endOffset) const override
-    {
-        const QString all = shown();
-        if (offset < 0 || offset >= all.size())
-            return nothing(int(all.size()), startOffset, endOffset);
-        const int next = shownTextPiece(all, offset, kind).second;
-        if (next >= all.size())
-            return nothing(int(all.size()), startOffset, endOffset);
-        return piece(all, shownTextPiece(all, next, kind), startOffset, endOffset);
-    }
-    int characterCount() const override { return int(shown().size()); }
     QRect characterRect(int) const override { return QRect(); }
     int offsetAtPoint(const QPoint &) const override { return -1; }
     void scrollToSubstring(int, int) override {}
@@ -328,18 +260,6 @@ public:
         return QString();
     }
 
-private:
-    static QString nothing(int offset, int *startOffset, int *endOffset)
-    {
-        *startOffset = *endOffset = std::max(offset, 0);
-        return QString();
-    }
-    static QString piece(const QString &all, std::pair<int, int> bounds, int *startOffset, int *endOffset)
-    {
-        *startOffset = bounds.first;
-        *endOffset = bounds.second;
-        return all.mid(bounds.first, bounds.second - bounds.first);
-    }
 };
 
 // Tells a reader the new description of a widget whose tool tip, which describes it, changed: Qt 6.4

@@ -9,6 +9,7 @@
 #include "support/testsupport.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QFontComboBox>
@@ -402,6 +404,117 @@ private slots:
         for (int i = 0; i < 4; ++i)
             for (int j = i + 1; j < 4; ++j)
                 QVERIFY2(pictures[i] != pictures[j], qPrintable(names[i] + QLatin1String(" looks like ") + names[j]));
+    }
+
+    // The button bar's fields are named for a reader by their words: the font and size boxes by
+    // their captions, the style buttons by the words their letters stand for.
+    void buttonBarFieldsAreNamedByTheirWords()
+    {
+        RichTextControl control;
+        QStringList names;
+        for (QWidget *field : control.buttonBar()->findChildren<QWidget *>()) {
+            if (!qobject_cast<QComboBox *>(field) && !qobject_cast<QToolButton *>(field))
+                continue;
+            QAccessibleInterface *read = QAccessible::queryAccessibleInterface(field);
+            QVERIFY(read);
+            QString name = read->text(QAccessible::Name);
+            if (const auto *box = qobject_cast<QComboBox *>(field)) {
+                const auto captions = read->relations(QAccessible::Label);
+                name = captions.isEmpty() ? QString() : captions.first().first->text(QAccessible::Name);
+                QVERIFY2(!name.isEmpty(), qPrintable(box->objectName()));
+            }
+            names << name;
+        }
+        QCOMPARE(names, (QStringList{"Font", "Font Size", "Bold", "Italic", "Underline", "Align Left", "Center", "Align Right", "Justify"}));
+    }
+
+    // The page is an editable text named for the document, described with its Tab keys: a reader
+    // reads what was typed, the caret, the selection and the attributes at an offset, and may
+    // change the text. Where a reader listens, each insertion, deletion and caret move is told.
+    void thePageIsReadAndEditedAsText()
+    {
+        RichTextControl control;
+        control.setPageName(QStringLiteral("Thank You Note"));
+        control.resize(800, 600);
+        control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        control.focusText();
+        auto *page = control.findChild<QGraphicsView *>();
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(page);
+        QVERIFY(read);
+        QCOMPARE(read->role(), QAccessible::EditableText);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Thank You Note"));
+        QVERIFY2(read->text(QAccessible::Description).contains(QStringLiteral("Ctrl+Tab")), qPrintable(read->text(QAccessible::Description)));
+        QVERIFY(read->state().editable && read->state().multiLine && !read->state().readOnly);
+        QAccessibleTextInterface *text = read->textInterface();
+        QVERIFY(text);
+
+        struct Told { QAccessible::Event type; QString text; int at; };
+        static QList<Told> told;
+        static QObject *toldOf = nullptr;
+        told.clear();
+        toldOf = page; // not the button bar's boxes, which follow the caret
+        const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->object() != toldOf)
+                return;
+            if (const auto *inserted = dynamic_cast<QAccessibleTextInsertEvent *>(event))
+                told << Told{event->type(), inserted->textInserted(), inserted->changePosition()};
+            else if (const auto *removed = dynamic_cast<QAccessibleTextRemoveEvent *>(event))
+                told << Told{event->type(), removed->textRemoved(), removed->changePosition()};
+            else if (const auto *moved = dynamic_cast<QAccessibleTextCursorEvent *>(event))
+                told << Told{event->type(), QString(), moved->cursorPosition()};
+        });
+        const auto restore = qScopeGuard([before] { QAccessible::installUpdateHandler(before); });
+
+        typeKeys(control, QStringLiteral("Dear Sam"));
+        pressKey(control, Qt::Key_Return);
+        typeKeys(control, QStringLiteral("Lov"));
+        pressKey(control, Qt::Key_Backspace);
+        QCOMPARE(text->text(0, -1), QStringLiteral("Dear Sam\nLo"));
+        QCOMPARE(text->characterCount(), 11);
+        QCOMPARE(text->cursorPosition(), 11);
+        int start = 0;
+        int end = 0;
+        QCOMPARE(text->textAtOffset(6, QAccessible::WordBoundary, &start, &end), QStringLiteral("Sam\n"));
+        QCOMPARE(text->textAtOffset(10, QAccessible::LineBoundary, &start, &end), QStringLiteral("Lo"));
+        if (QAccessible::isActive()) { // told only where a reader listens
+            QStringList heard;
+            for (const Told &event : std::as_const(told)) {
+                if (event.type == QAccessible::TextInserted)
+                    heard << QStringLiteral("+%1@%2").arg(event.text == QLatin1String("\n") ? QStringLiteral("\\n") : event.text).arg(event.at);
+                else if (event.type == QAccessible::TextRemoved)
+                    heard << QStringLiteral("-%1@%2").arg(event.text).arg(event.at);
+            }
+            QCOMPARE(heard, (QStringList{"+D@0", "+e@1", "+a@2", "+r@3", "+ @4", "+S@5", "+a@6", "+m@7", "+\\n@8", "+L@9", "+o@10", "+v@11", "-v@11"}));
+            QVERIFY(!told.isEmpty());
+            QCOMPARE(std::pair(int(told.last().type), told.last().at), std::pair(int(QAccessible::TextCaretMoved), 11));
+        }
+
+        // "Sam" made bold by the button: a bold run from 5 to 8, the text around it not bold.
+        text->setSelection(0, 5, 8);
+        QCOMPARE(control.textCursor().selectedText(), QStringLiteral("Sam"));
+        int selectionStart = 0;
+        int selectionEnd = 0;
+        text->selection(0, &selectionStart, &selectionEnd);
+        QCOMPARE(std::pair(selectionStart, selectionEnd), std::pair(5, 8));
+        auto *bold = control.buttonBar()->findChildren<QToolButton *>().value(0);
+        QVERIFY(bold && bold->accessibleName() == QLatin1String("Bold"));
+        bold->click();
+        QString attributes = text->attributes(6, &start, &end);
+        QVERIFY2(attributes.contains(QStringLiteral("font-weight:bold;")), qPrintable(attributes));
+        QVERIFY2(attributes.contains(QStringLiteral("text-align:left;")), qPrintable(attributes));
+        QCOMPARE(std::pair(start, end), std::pair(5, 8));
+        attributes = text->attributes(1, &start, &end);
+        QVERIFY2(attributes.contains(QStringLiteral("font-weight:normal;")), qPrintable(attributes));
+        QCOMPARE(std::pair(start, end), std::pair(0, 5));
+
+        // Edited by a reader: the document changes, and the caret stands after what came.
+        text->setCursorPosition(0);
+        QCOMPARE(control.textCursor().position(), 0);
+        read->editableTextInterface()->insertText(0, QStringLiteral("My "));
+        read->editableTextInterface()->deleteText(12, 14);
+        QCOMPARE(control.document().body()->toPlainText(), QStringLiteral("My Dear Sam\n"));
+        QCOMPARE(text->cursorPosition(), 12);
     }
 
     void statusAndFontFollowTheCaret()
