@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTabBar>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -179,7 +180,24 @@ bool ProgramKeys::eventFilter(QObject *watched, QEvent *event)
         return false;
     const auto &key = *static_cast<QKeyEvent *>(event);
     return tabInGrid(widget, key) || returnOnButton(widget, key) || keyOnLink(widget, key)
-           || editingKeyOfOtherLayout(widget, key);
+           || editingKeyOfOtherLayout(widget, key) || arrowOnTabList(widget, key);
+}
+
+// Qt 6.4's tab list moves onto a hidden tab (a dialog's page that does not apply), showing its page
+// and naming the list by it. Can go when Right on a tab list passes a tab hidden by setTabVisible.
+bool ProgramKeys::arrowOnTabList(QWidget *receiver, const QKeyEvent &key)
+{
+    auto *tabs = qobject_cast<QTabBar *>(receiver);
+    if (!tabs || (key.key() != Qt::Key_Left && key.key() != Qt::Key_Right) || (key.modifiers() & ~Qt::KeypadModifier))
+        return false;
+    const int step = key.key() == (tabs->isRightToLeft() ? Qt::Key_Right : Qt::Key_Left) ? -1 : 1;
+    for (int tab = tabs->currentIndex() + step; tab >= 0 && tab < tabs->count(); tab += step) {
+        if (tabs->isTabVisible(tab) && tabs->isTabEnabled(tab)) {
+            tabs->setCurrentIndex(tab);
+            break;
+        }
+    }
+    return true;
 }
 
 bool ProgramKeys::tabInGrid(QWidget *receiver, const QKeyEvent &key)

@@ -51,6 +51,8 @@ private:
     static bool returnOnButton(QWidget *receiver, const QKeyEvent &key);
     static bool keyOnLink(QWidget *receiver, const QKeyEvent &key);
     static bool editingKeyOfOtherLayout(QWidget *receiver, const QKeyEvent &key);
+    // Left and Right on a tab list go to the next tab that shows, passing the hidden ones.
+    static bool arrowOnTabList(QWidget *receiver, const QKeyEvent &key);
     static void makeLinksKeyboardReachable(QWidget *widget);
 };
 

@@ -1,8 +1,11 @@
+#include "app/programkeys.h"
 #include "page_setup/model/cdocument.h"
 #include "platform/numbervalidator.h"
 #include "page_setup/frmpagesetup.h"
 #include "pagesetupfixture.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -790,6 +794,49 @@ private slots:
         d.get<QPushButton>(QStringLiteral("cmdLabelDimensions"))->click();
         QCOMPARE(title, QStringLiteral("Label Dimensions"));
         QVERIFY(d.form.isVisible());
+    }
+
+    // ---- the page tabs by keys ---------------------------------------------------------------------
+
+    // Left and Right on the tab list meet the pages the set-up shows, and only those: a hidden page
+    // is never brought to the front, nor does it name the list.
+    void arrowsMeetOnlyTheShownPages_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("severalPerPage");
+        QTest::newRow("envelope") << int(frmPageSetup::Envelope) << false;
+        QTest::newRow("stationery") << int(frmPageSetup::Stationery) << false;
+        QTest::newRow("card sheet") << int(frmPageSetup::Stationery) << true;
+    }
+    void arrowsMeetOnlyTheShownPages()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, severalPerPage);
+        PageSetupDb t;
+        ProgramKeys::install();
+        CDocument doc = stationeryDocument(severalPerPage);
+        const bool envelope = kind == frmPageSetup::Envelope;
+        Dialog d(envelope ? t.envelope(t.party(QStringLiteral("Ari's Bar Mitzvah"))) : doc.DocID(), kind, envelope ? nullptr : &doc);
+        QVERIFY(d.loaded);
+        auto *tabs = d.get<QTabWidget>(QStringLiteral("tabSetup"));
+        QStringList shown;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->isTabVisible(i))
+                shown << tabs->tabText(i);
+        }
+        QVERIFY(shown.size() >= 2 && shown.size() < tabs->count());
+        tabs->tabBar()->setFocus();
+        QTRY_VERIFY(tabs->tabBar()->hasFocus());
+        QStringList met{tabs->tabText(tabs->currentIndex())};
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            const QString now = tabs->tabText(tabs->currentIndex());
+            QVERIFY2(tabs->isTabVisible(tabs->currentIndex()), qPrintable(QStringLiteral("the hidden page ") + now));
+            QCOMPARE(QAccessible::queryAccessibleInterface(tabs->tabBar())->text(QAccessible::Name), now);
+            if (met.last() != now)
+                met << now;
+        }
+        QCOMPARE(met, shown + QList<QString>(shown.crbegin() + 1, shown.crend()));
     }
 
     // ---- card sheets (stationery several per page) -----------------------------------------------
