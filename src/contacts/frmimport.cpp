@@ -157,12 +157,25 @@ frmImport::frmImport(QWidget *parent) : ChildScreen(QStringLiteral("frmImport"),
     layout->addLayout(buildRowTools());
     layout->addLayout(buildGrid(), 1);
     linkGridViews();
+    followTheScreenByTab();
 
     connect(m_model, &ImportGridModel::edited, this, [this](int row, int col) { vsfImport_AfterEdit(row, col); },
             Qt::QueuedConnection);
     connect(txtFile, &QLineEdit::textChanged, this, [this] { txtFile_Change(); });
     connect(txtDelimiter, &QLineEdit::textChanged, this, [this] { txtDelimiter_Change(); });
     refreshGrid();
+}
+
+// Tab goes as the screen reads, top to bottom and each row left to right: the file and Browse, the
+// delimiter and Load File in Grid, the import choice and the column names' tick, the row tools with
+// Import File and Save Grid to File, then the grid (the buttons are made before the rows they stand in).
+void frmImport::followTheScreenByTab()
+{
+    const QList<QWidget *> order{txtFile,      cmdButton[0], optDelimiter[0], optDelimiter[1], optDelimiter[2], optDelimiter[3],
+                                 txtDelimiter, cmdButton[1], optImport[0],    optImport[1],    chkFirstRow,     cmdDelete[0],
+                                 cmdDelete[1], cmdButton[2], cmdButton[3],    vsfImportFrozen, vsfImport};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 // The file, its delimiter, whether the import adds to the list or replaces it, whether its first

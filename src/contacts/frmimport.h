@@ -60,6 +60,7 @@ private:
     QVBoxLayout *buildGrid();
     // Both grid views scroll, size their columns and keep one cursor together.
     void linkGridViews();
+    void followTheScreenByTab();
     void browse();
     void loadFileInGrid();
     QList<QStringList> readRecords(const QString &text, const QString &separator, qsizetype *wideRecord, bool *cancelled);

@@ -670,6 +670,27 @@ private slots:
         QCOMPARE(t.count(QStringLiteral("SELECT count(*) FROM GroupIDs")), 3);
     }
 
+    // Tab goes through the loaded screen as it reads: the file's choices and the column names' tick
+    // before the row tools with Import File and Save Grid to File, then the grid.
+    void tabFollowsTheScreen()
+    {
+        ImportDb t;
+        frmImport screen;
+        showCouplesFile(t, screen, QSize(900, 600));
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        control<QLineEdit>(screen, "txtFile")->setFocus();
+        QTRY_COMPARE(focused(), QStringLiteral("txtFile"));
+        QStringList met;
+        for (int i = 0; i < 20 && focused() != QLatin1String("vsfImportFrozen"); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            met << focused();
+        }
+        QCOMPARE(met, (QStringList{"cmdButton_0", "optDelimiter_0", // a group of options is one stop
+                                   "cmdButton_1", "optImport_0", "chkFirstRow", "cmdDelete_0", "cmdDelete_1",
+                                   "cmdButton_2", "cmdButton_3", "vsfImportFrozen"}));
+    }
+
     void deleteRowAndColumnThroughTheGrid()
     {
         ImportDb t;
