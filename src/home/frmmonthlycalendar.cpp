@@ -209,6 +209,8 @@ void frmMonthlyCalendar::buildUi()
     vsfCalendar->verticalHeader()->setVisible(false);
     vsfCalendar->setWordWrap(true);
     vsfCalendar->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The days are one field: the arrows move from day to day, Tab leaves (not a stop on each day).
+    vsfCalendar->setTabKeyNavigation(false);
     vsfCalendar->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                  | QAbstractItemView::AnyKeyPressed);
     vsfCalendar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -10,6 +10,7 @@
 #include "reportdoc/renderer.h"
 #include "support/drawntexts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -491,6 +492,34 @@ private slots:
         QTest::keyClick(view, Qt::Key_F2);
         QVERIFY(!popUp->isVisible());
         QCOMPARE(db.day(12), QStringLiteral(" 12\r\nGarden:Water(9:00 AM)\r\n\r\nSummer Party\r\n"));
+    }
+
+    // The days are one grid: the arrows move from day to day, Tab and Shift+Tab leave it.
+    void daysAreOneGridTheArrowsMoveIn_data()
+    {
+        QTest::addColumn<int>("leavingKey");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab);
+    }
+    void daysAreOneGridTheArrowsMoveIn()
+    {
+        QFETCH(int, leavingKey);
+        CalendarDb db;
+        frmMonthlyCalendar &calendar = db.open();
+        db.showMonth(6);
+        auto *view = homeControl<QTableView>(calendar, QStringLiteral("vsfCalendar"));
+        QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+        view->setCurrentIndex(calendar.month().indexOf(QDate(2026, 6, 12)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(view->currentIndex(), calendar.month().indexOf(QDate(2026, 6, 13)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(view->currentIndex(), calendar.month().indexOf(QDate(2026, 6, 20)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(leavingKey), leavingKey == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY2(!view->hasFocus(), qPrintable(QStringLiteral("still in the grid, on row %1 column %2")
+                                                   .arg(view->currentIndex().row()).arg(view->currentIndex().column())));
+        QVERIFY(calendar.isAncestorOf(QApplication::focusWidget()));
     }
 
     // The include dialog: the types but family-and-friends and greeting cards, by name; a tick is
