@@ -48,7 +48,7 @@ endmacro()
 # The services of the machine and the engine: database, settings, clock, money, prompts, printers.
 kelvora_part(platform MODEL DIR platform)
 kelvora_part(schema MODEL DIR schema USES platform)
-kelvora_part(names MODEL DIR names USES platform)
+kelvora_part(names MODEL DIR names USES platform schema)
 kelvora_part(tasks MODEL DIR tasks USES platform)
 kelvora_part(reportdoc MODEL DIR reportdoc USES platform)
 

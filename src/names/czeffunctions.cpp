@@ -10,6 +10,7 @@
 #include "platform/insertbatch.h"
 #include "platform/prompts.h"
 #include "platform/transaction.h"
+#include "schema/schema.h"
 
 #include <QHash>
 #include <QSet>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -438,7 +440,7 @@ void storeHouseholdLabels(const QList<qint32> &GroupIDs, const NameConfiguration
         if (address && run != runs.cend()) {
             const std::span<const Member> members(people.members.data() + run->first, run->second - run->first);
             if (const auto built = builder.build(members, *address))
-                update.run({built->label, built->lookUp, id});
+                update.run({built->label, NameBuilder::lookUpForColumn(built->lookUp, QStringLiteral("GroupIDs")), id});
         }
         if (progress)
             progress(++done);
@@ -698,6 +700,7 @@ void CZefFunctions::MergeGroupNames(Connection &c, qint32 PartyID, qint32 PaperI
         // Each row's values are bound from one array rather than a list made for the row.
         std::array<QVariant, 5> values;
         for (auto &[partyGroupId, texts] : rows) {
+            texts.lookUp = NameBuilder::lookUpForColumn(texts.lookUp, tables->text);
             const auto old = unfrozen.constFind(partyGroupId);
             if (old != unfrozen.cend()) {
                 values = {std::move(texts.lookUp), std::move(texts.label), std::move(texts.guestIds), *old, QVariant()};
@@ -760,7 +763,7 @@ void CZefFunctions::MergeGuestNames(Connection &c, qint32 PartyID, qint32 PaperI
 
     const QString insert = QStringLiteral("INSERT INTO ") + tables->text + QStringLiteral(" (") + tables->key
         + QStringLiteral(", PartyGroupID, GuestID, LookUp, Label) SELECT ?, d.PartyGroupID, CAST(n.GuestID AS TEXT), "
-                         "trim(n.GLName || ' ' || n.GSuffix || ', ' || n.GFName), ")
+                         "substr(trim(n.GLName || ' ' || n.GSuffix || ', ' || n.GFName), 1, ?), ")
         + label
         + QStringLiteral(" FROM PartyDetails d JOIN ") + mergeAddressLinesSql() + QStringLiteral(" g ON g.GroupID = d.GroupID "
                          "JOIN GuestNames n ON n.GroupID = d.GroupID "
@@ -771,7 +774,9 @@ void CZefFunctions::MergeGuestNames(Connection &c, qint32 PartyID, qint32 PaperI
     c.execute(QStringLiteral("DELETE FROM ") + tables->text + QStringLiteral(" WHERE ") + tables->key
                   + QStringLiteral(" = ? AND Freeze = 0"),
               {PaperID});
-    c.execute(insert, {PaperID, PartyID, PaperID});
+    // The look-up name, a sort key, as its column holds it: the names stay whole in the label.
+    const int lookUpLength = Schema::columnLength(tables->text, QStringLiteral("LookUp"));
+    c.execute(insert, {PaperID, lookUpLength > 0 ? lookUpLength : std::numeric_limits<int>::max(), PartyID, PaperID});
     transaction.commit();
 }
 

@@ -1,6 +1,7 @@
 #include "names/namebuilder.h"
 
 #include "names/households.h"
+#include "schema/schema.h"
 
 #include <QStringList>
 
@@ -264,6 +265,18 @@ std::optional<std::pair<QString, QString>> coupleTitle(const QString &title, con
     if (first.isEmpty() || second.isEmpty())
         return std::nullopt;
     return std::make_pair(first, second);
+}
+
+QString lookUpForColumn(const QString &lookUp, const QString &table)
+{
+    const int length = Schema::columnLength(table, QStringLiteral("LookUp"));
+    if (length <= 0 || lookUp.size() <= length)
+        return lookUp;
+    // The schema counts characters, the text UTF-16 units: a cut there is never more characters.
+    qsizetype end = length;
+    if (lookUp.at(end - 1).isHighSurrogate())
+        --end;
+    return lookUp.left(end);
 }
 
 QString trimBlanks(const QString &text)

@@ -122,6 +122,11 @@ std::optional<std::pair<qsizetype, qsizetype>> coupleJoin(const QString &text, b
 // Goldberg").
 std::optional<std::pair<QString, QString>> coupleTitle(const QString &title, const QString &separator = QString());
 
+// The look-up name as the table's LookUp column holds it: cut to the column's length, never inside
+// a character. The look-up name is a sort key built from the names, which the label and the
+// people's rows keep whole; a name too long for it must not keep the household from being stored.
+QString lookUpForColumn(const QString &lookUp, const QString &table);
+
 // Leading and trailing blanks removed (tabs and line breaks stay).
 QString trimBlanks(const QString &text);
 

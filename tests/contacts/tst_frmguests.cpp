@@ -8,7 +8,9 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -623,6 +625,51 @@ private slots:
             }
         }
         QVERIFY(db.prompts.texts().isEmpty());
+    }
+
+    // A suffix as long as its column takes, pasted: it is stored whole and the household left
+    // without a word; the label names it whole, the look-up name (a sort key) and the "Guest Of"
+    // placeholder's last name hold what their columns take.
+    void longSuffixStoredWithTheHouseholdsNames_data()
+    {
+        QTest::addColumn<bool>("byClosing"); // the household left by closing the screen, else by moving on
+        QTest::newRow("moving to the next household") << false;
+        QTest::newRow("closing the screen") << true;
+    }
+    void longSuffixStoredWithTheHouseholdsNames()
+    {
+        QFETCH(bool, byClosing);
+        GuestsDb db;
+        const qint32 g = db.household();
+        db.person(g, 0, QStringLiteral("Adam"), QStringLiteral("Stone"), QString(), false, QStringLiteral("Mr."));
+        db.person(db.household(), 0, QStringLiteral("Zed"), QStringLiteral("Young"));
+        QString suffix;
+        for (int i = 0; suffix.size() < 255; ++i)
+            suffix += QString::number(i % 10);
+        QGuiApplication::clipboard()->setText(suffix);
+        auto screen = openGuests();
+        QCOMPARE(screen->currentGroupId(), g);
+        auto *box = child<QComboBox>(*screen, QStringLiteral("cboSuffix(0)"))->lineEdit();
+        box->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), suffix);
+        if (byClosing) {
+            QVERIFY(screen->close());
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+            QVERIFY(screen->currentGroupId() != g);
+        }
+        QVERIFY2(db.prompts.texts().isEmpty(), qPrintable(db.prompts.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(db.value(QStringLiteral("SELECT GSuffix FROM GuestNames WHERE GroupID = ? AND Type = 0"), {g}).toString(), suffix);
+        QVERIFY(db.value(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {g}).toString().contains(suffix));
+        QCOMPARE(db.value(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {g}).toString(),
+                 (QStringLiteral("Stone ") + suffix + QStringLiteral(", Adam")).left(255));
+        QCOMPARE(db.value(QStringLiteral("SELECT GLName FROM GuestNames WHERE GroupID = ? AND Type = 1"), {g}).toString(),
+                 (QStringLiteral("Stone ") + suffix).left(50));
+        if (!byClosing)
+            QVERIFY(screen->close());
+        QVERIFY2(db.prompts.texts().isEmpty(), qPrintable(db.prompts.texts().join(QLatin1Char('\n'))));
     }
 
     // Leaving a household rebuilds its label when the label stored is not the one its people make,

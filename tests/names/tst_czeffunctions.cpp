@@ -230,8 +230,10 @@ private slots:
         const qint32 p = t.person(g, 0, QStringLiteral("Mr."), QStringLiteral("John"), QStringLiteral("Smith"));
         CZefFunctions zef(t.context);
         zef.CreateLabelForGroup(g, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db);
-        // A look-up name longer than its column takes.
-        t.c.execute(QStringLiteral("UPDATE GuestNames SET GSuffix = ? WHERE GuestID = ?"), {QString(250, QLatin1Char('x')), p});
+        t.c.execute(QStringLiteral("UPDATE GuestNames SET GSuffix = 'Jr.' WHERE GuestID = ?"), {p});
+        // The household's row refuses the new texts.
+        t.c.execute(QStringLiteral("CREATE TRIGGER failing BEFORE UPDATE OF Label ON GroupIDs "
+                                   "BEGIN SELECT RAISE(ABORT, 'Injected failure'); END"));
         try {
             zef.CreateLabelForGroup(g, formal | titles | first | last, QStringLiteral("and"), QStringLiteral("Family"), t.db);
             QFAIL("the label was stored");
@@ -240,6 +242,49 @@ private slots:
         }
         QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {g}), QStringLiteral("Mr. John Smith"));
         QVERIFY(t.c.isOpen());
+    }
+
+    // A look-up name longer than its column (a suffix of 250 characters) is cut to the column's
+    // length, never inside a character; the label keeps the names whole and nothing is refused.
+    void lookUpNamesHoldWhatTheirColumnTakes_data()
+    {
+        QTest::addColumn<QString>("built"); // the household's label, or the merge rows per household or per person
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("lookUp");
+        const QString letters(250, QLatin1Char('x'));
+        const QString cut = (QStringLiteral("Lee ") + letters + QStringLiteral(", Ann")).left(255);
+        // A character outside the first plane, two UTF-16 units, across the column's end: left out whole.
+        const QString wide = letters + QString::fromUtf8("\U0001F600");
+        QTest::newRow("household label") << "household" << letters << cut;
+        QTest::newRow("household label, a character across the end") << "household" << wide << QStringLiteral("Lee ") + letters;
+        QTest::newRow("merge row per household") << "merge household" << letters << cut;
+        QTest::newRow("merge row per household, a character across the end")
+            << "merge household" << wide << QStringLiteral("Lee ") + letters;
+        QTest::newRow("merge row per person") << "merge person" << letters << cut;
+    }
+    void lookUpNamesHoldWhatTheirColumnTakes()
+    {
+        QFETCH(QString, built);
+        QFETCH(QString, suffix);
+        QFETCH(QString, lookUp);
+        MergeSetup t;
+        t.c.execute(QStringLiteral("UPDATE GuestNames SET GSuffix = ? WHERE GuestID = ?"), {suffix, t.ann});
+        QString stored;
+        if (built == QLatin1String("household")) {
+            CZefFunctions(t.context).CreateLabelForGroup(t.lees, formal | titles | first | last | suffixes, QStringLiteral("and"),
+                                                         QStringLiteral("Family"), t.db);
+            QCOMPARE(t.text(QStringLiteral("SELECT Label FROM GroupIDs WHERE GroupID = ?"), {t.lees}),
+                     QStringLiteral("Ms. Ann Lee ") + suffix);
+            stored = t.text(QStringLiteral("SELECT LookUp FROM GroupIDs WHERE GroupID = ?"), {t.lees});
+        } else {
+            t.configure((built == QLatin1String("merge person") ? perPerson : family) | formal | titles | first | last | suffixes);
+            t.rebuild();
+            QCOMPARE(t.text(QStringLiteral("SELECT Label FROM EnvelopeText WHERE GuestID = ?"), {t.id(t.ann)}),
+                     QStringLiteral("Ms. Ann Lee ") + suffix);
+            stored = t.text(QStringLiteral("SELECT LookUp FROM EnvelopeText WHERE GuestID = ?"), {t.id(t.ann)});
+        }
+        QCOMPARE(stored, lookUp);
+        QVERIFY(t.prompts.shown.isEmpty());
     }
 
     // Leaving a household on the family screen writes its label and names together; a part that
@@ -492,7 +537,7 @@ private slots:
     void mergeRebuildFailureKeepsThePreviousRows_data()
     {
         QTest::addColumn<bool>("missingSeparator");
-        QTest::newRow("a text longer than its column") << false;
+        QTest::newRow("a row the table refuses") << false;
         QTest::newRow("separator without value") << true;
     }
     void mergeRebuildFailureKeepsThePreviousRows()
@@ -502,8 +547,9 @@ private slots:
         t.rebuild();
         const QStringList before = t.rows();
         t.configure(family | formal | first | last, missingSeparator ? QVariant() : QVariant(QStringLiteral("and")));
-        if (!missingSeparator) // the Lees' look-up name outgrows its column
-            t.c.execute(QStringLiteral("UPDATE GuestNames SET GSuffix = ? WHERE GuestID = ?"), {QString(250, QLatin1Char('x')), t.ann});
+        if (!missingSeparator) // the Lees' row is refused
+            t.c.execute(QStringLiteral("CREATE TRIGGER failing BEFORE UPDATE ON EnvelopeText WHEN NEW.LookUp LIKE 'Lee%' "
+                                       "BEGIN SELECT RAISE(ABORT, 'Injected failure'); END"));
         QVERIFY_THROWS_EXCEPTION(DbError, t.rebuild());
         QCOMPARE(t.rows(), before);
     }
@@ -578,7 +624,9 @@ private slots:
         t.configure(perPerson | formal | first | last);
         t.rebuild();
         const QStringList before = t.rows();
-        t.c.execute(QStringLiteral("UPDATE GuestNames SET GSuffix = ? WHERE GuestID = ?"), {QString(250, QLatin1Char('x')), t.sam});
+        t.c.execute(QStringLiteral("CREATE TRIGGER failing BEFORE INSERT ON EnvelopeText WHEN NEW.GuestID = '%1' "
+                                   "BEGIN SELECT RAISE(ABORT, 'Injected failure'); END")
+                        .arg(t.sam));
         QVERIFY_THROWS_EXCEPTION(DbError, t.rebuild());
         QCOMPARE(t.rows(), before);
     }

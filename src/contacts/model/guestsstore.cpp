@@ -321,7 +321,8 @@ bool labelIsCurrent(const NameConfiguration &labels, const Households::Household
     const auto built = NameBuilder::build(NameBuilder::Variant::HouseholdLabel, labels, members, address);
     if (!built)
         return true; // the rebuild writes nothing
-    return built->label == household.Label && household.LookUp && built->lookUp == *household.LookUp;
+    return built->label == household.Label && household.LookUp
+        && NameBuilder::lookUpForColumn(built->lookUp, QStringLiteral("GroupIDs")) == *household.LookUp;
 }
 
 QString memberText(const Households::Person &p)
