@@ -96,9 +96,14 @@ QWidget *frmEvents::buildDetails()
     };
     txtParty = line(QStringLiteral("txtParty"), 0);
     txtParty->setValidator(new EventsNameValidator(txtParty));
-    const int limits[6] = {100, 75, 0, 10, 50, 50};
-    for (int i : {0, 1, 3, 4, 5})
-        txtPInfo[i] = line(QStringLiteral("txtPInfo(%1)").arg(i), limits[i]);
+    // Each box's name to the user and its column of Parties, whose length it holds.
+    const char *const infoFields[6][2] = {{"Given By", "GivenBy"}, {"Theme", "Theme"},           {},
+                                          {"Postal Code", "PostalCode"}, {"Country", "Country"}, {"Colors", "Colors"}};
+    for (int i : {0, 1, 3, 4, 5}) {
+        txtPInfo[i] = line(QStringLiteral("txtPInfo(%1)").arg(i), 0);
+        TextLimits::limitToColumn(txtPInfo[i], QString::fromLatin1(infoFields[i][0]), QStringLiteral("Parties"),
+                                  QString::fromLatin1(infoFields[i][1]));
+    }
     txtLocation = new QPlainTextEdit(szrDetails);
     txtLocation->setObjectName(QStringLiteral("txtPInfo(2)"));
     txtLocation->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -117,12 +122,14 @@ QWidget *frmEvents::buildDetails()
         dtmEventTime[i]->setObjectName(QStringLiteral("dtmEventTime(%1)").arg(i));
         dtmEventTime[i]->setRefusesInvalidText(true);
     }
+    const char *const placeFields[4][2] = {{"City", "City"}, {"State", "State"}, {"Style", "Style"}, {"Food Service", "FoodService"}};
     for (int i = 0; i < 4; ++i) {
         cboPInfo[i] = new QComboBox(szrDetails);
         cboPInfo[i]->setObjectName(QStringLiteral("cboPInfo(%1)").arg(i));
         cboPInfo[i]->setEditable(true);
         cboPInfo[i]->setInsertPolicy(QComboBox::NoInsert);
-        TextLimits::limit(cboPInfo[i]->lineEdit(), 255); // City, State, Style and FoodService
+        TextLimits::limitToColumn(cboPInfo[i]->lineEdit(), QString::fromLatin1(placeFields[i][0]), QStringLiteral("Parties"),
+                                  QString::fromLatin1(placeFields[i][1]));
     }
     cboPInfo[0]->setProperty("sorted", true);
     cboPInfo[1]->setProperty("sorted", true);

@@ -112,19 +112,20 @@ void frmCards::buildUi()
     auto *fields = new QFormLayout;
     txtOccasion = new QLineEdit(this);
     txtOccasion->setObjectName(QStringLiteral("txtOccasion"));
-    TextLimits::limit(txtOccasion, 50);
+    TextLimits::limit(txtOccasion, 50, QStringLiteral("Occasion Name"));
     dtmOccasionDate = new DateField(this);
     dtmOccasionDate->setObjectName(QStringLiteral("dtmOccasionDate"));
     dtmOccasionDate->setDisplayFormat(dateFormat());
     dtmOccasionDate->setRefusesInvalidText(true);
     txtCardDescription = new QLineEdit(this);
     txtCardDescription->setObjectName(QStringLiteral("txtCardDescription"));
-    TextLimits::limit(txtCardDescription, 255);
+    TextLimits::limitToColumn(txtCardDescription, QStringLiteral("Card Description"), QStringLiteral("Parties"),
+                              QStringLiteral("CardDescription"));
     cboStore = new QComboBox(this);
     cboStore->setObjectName(QStringLiteral("cboStore"));
     cboStore->setEditable(true);
     cboStore->setInsertPolicy(QComboBox::NoInsert);
-    TextLimits::limit(cboStore->lineEdit(), 255);
+    TextLimits::limitToColumn(cboStore->lineEdit(), QStringLiteral("Store"), QStringLiteral("Parties"), QStringLiteral("Store"));
     lngQty = new QLineEdit(this);
     lngQty->setObjectName(QStringLiteral("lngQty"));
     TextLimits::limit(lngQty, 10);
@@ -135,7 +136,7 @@ void frmCards::buildUi()
     cboWEBSite->setObjectName(QStringLiteral("cboWEBSite"));
     cboWEBSite->setEditable(true);
     cboWEBSite->setInsertPolicy(QComboBox::NoInsert);
-    TextLimits::limit(cboWEBSite->lineEdit(), 255);
+    TextLimits::limitToColumn(cboWEBSite->lineEdit(), QStringLiteral("WEB Site"), QStringLiteral("Parties"), QStringLiteral("WEBSite"));
     fields->addRow(QStringLiteral("Occasion Name:"), txtOccasion);
     fields->addRow(QStringLiteral("Date:"), dtmOccasionDate);
     fields->addRow(QStringLiteral("Card Description:"), txtCardDescription);
@@ -581,7 +582,7 @@ frmAddCard::frmAddCard(QWidget *parent) : QDialog(parent)
     cboOccasion->setObjectName(QStringLiteral("cboOccasion"));
     cboOccasion->setEditable(true);
     cboOccasion->setInsertPolicy(QComboBox::NoInsert);
-    TextLimits::limit(cboOccasion->lineEdit(), 50);
+    TextLimits::limit(cboOccasion->lineEdit(), 50, QStringLiteral("Holiday Name"));
     cboOccasion->setMinimumContentsLength(24);
     nameCaption->setBuddy(cboOccasion);
     auto *dateCaption = new QLabel(QStringLiteral("Date:"), this);

@@ -144,6 +144,10 @@ void frmGifts::buildUi()
     m_itemsDelegate = new GiftsTextDelegate(vsfOtherGifts);
     m_itemsDelegate->setNumberColumn(OtherGiftsModel::Qty, GiftsTextDelegate::Number::Quantity);
     m_itemsDelegate->setNumberColumn(OtherGiftsModel::ReturnQty, GiftsTextDelegate::Number::Quantity);
+    for (const auto &[column, stored] : {std::pair{OtherGiftsModel::Item, "Item"}, std::pair{OtherGiftsModel::Manufacturer, "Manufacturer"},
+                                         std::pair{OtherGiftsModel::Description, "Description"}, std::pair{OtherGiftsModel::Store, "Store"}})
+        m_itemsDelegate->limitColumn(column, m_items->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                     QStringLiteral("OtherGifts"), QString::fromLatin1(stored));
     vsfOtherGifts->setItemDelegate(m_itemsDelegate);
     vsfOtherGifts->setColumnHidden(OtherGiftsModel::OtherGiftID, true);
     vsfOtherGifts->setSelectionBehavior(QAbstractItemView::SelectItems);

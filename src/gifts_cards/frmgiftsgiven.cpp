@@ -84,6 +84,10 @@ void frmGiftsGiven::buildUi()
     m_delegate = new GiftsTextDelegate(vsfGifts);
     m_delegate->setNumberColumn(ThankYouGiftsModel::Qty, GiftsTextDelegate::Number::Quantity);
     m_delegate->setNumberColumn(ThankYouGiftsModel::UnitPrice, GiftsTextDelegate::Number::Money);
+    for (const auto &[column, stored] : {std::pair{ThankYouGiftsModel::Item, "Item"}, std::pair{ThankYouGiftsModel::Description, "Description"},
+                                         std::pair{ThankYouGiftsModel::Manufacturer, "Manufacturer"}})
+        m_delegate->limitColumn(column, vsfGifts->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                QStringLiteral("ThankyouGifts"), QString::fromLatin1(stored));
     vsfGifts->setItemDelegate(m_delegate);
     vsfGifts->setSelectionBehavior(QAbstractItemView::SelectItems);
     vsfGifts->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -256,7 +260,7 @@ frmAddThankyouGift::frmAddThankyouGift(QWidget *parent) : QDialog(parent)
     cboItems->setEditable(true);
     cboItems->setInsertPolicy(QComboBox::NoInsert);
     cboItems->setMinimumContentsLength(30);
-    TextLimits::limit(cboItems->lineEdit(), 255);
+    TextLimits::limitToColumn(cboItems->lineEdit(), QStringLiteral("Gift Item"), QStringLiteral("ThankyouGifts"), QStringLiteral("Item"));
     caption->setBuddy(cboItems);
     row->addWidget(caption);
     row->addWidget(cboItems, 1);

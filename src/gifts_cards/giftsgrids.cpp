@@ -26,6 +26,14 @@ void GiftsTextDelegate::setChoices(int column, const QStringList &choices)
     m_choices.insert(column, choices);
 }
 
+void GiftsTextDelegate::limitText(QLineEdit *edit, int column) const
+{
+    if (const auto stored = m_stored.constFind(column); stored != m_stored.cend())
+        TextLimits::limitToColumn(edit, stored->field, stored->table, stored->column);
+    else
+        TextLimits::limit(edit, giftsTextLength);
+}
+
 QWidget *GiftsTextDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QStringList choices = m_choices.value(index.column());
@@ -35,12 +43,12 @@ QWidget *GiftsTextDelegate::createEditor(QWidget *parent, const QStyleOptionView
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->addItems(choices);
-        TextLimits::limit(combo->lineEdit(), giftsTextLength);
+        limitText(combo->lineEdit(), index.column());
         return combo;
     }
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto *line = qobject_cast<QLineEdit *>(editor))
-        TextLimits::limit(line, giftsTextLength);
+        limitText(line, index.column());
     return editor;
 }
 

@@ -53,7 +53,7 @@ QWidget *RsvpRoomDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->addItems(RsvpStore::roomTypes());
-        TextLimits::limit(combo->lineEdit(), 255);
+        TextLimits::limitToColumn(combo->lineEdit(), QStringLiteral("Room Type"), QStringLiteral("HotelRooms"), QStringLiteral("RoomType"));
         return combo;
     }
     if (index.column() == RsvpRoomsModel::NumNights) {

@@ -26,11 +26,16 @@ QLabel *travelCaption(const QString &text, QWidget *buddy, QWidget *parent)
 
 QComboBox *travelCombo(int index, QWidget *parent)
 {
+    // What each box is called and where PartyDetails keeps it.
+    static const char *const fields[5][2] = {{"Arrival Location", "ALocation"}, {"Arrival Carrier", "ACarrier"},
+                                              {"Departure Location", "DLocation"}, {"Departure Carrier", "DCarrier"},
+                                              {"Hotel", "Hotel"}};
     auto *combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("cboTravel(%1)").arg(index));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    TextLimits::limit(combo->lineEdit(), 255);
+    TextLimits::limitToColumn(combo->lineEdit(), QString::fromLatin1(fields[index][0]), QStringLiteral("PartyDetails"),
+                              QString::fromLatin1(fields[index][1]));
     return combo;
 }
 
@@ -67,7 +72,8 @@ QWidget *RsvpTravelFields::buildTravelPage(QWidget *parent)
         QComboBox *carrier = cboTravel[side * 2 + 1] = travelCombo(side * 2 + 1, panel);
         txtCarrierNo[side] = new QLineEdit(panel);
         txtCarrierNo[side]->setObjectName(QStringLiteral("txtCarrierNo(%1)").arg(side));
-        TextLimits::limit(txtCarrierNo[side], 15);
+        TextLimits::limitToColumn(txtCarrierNo[side], panelNames[side] + QStringLiteral(" Carrier #"), QStringLiteral("PartyDetails"),
+                                  side == 0 ? QStringLiteral("ACarrierNo") : QStringLiteral("DCarrierNo"));
         grid->addWidget(travelCaption(QStringLiteral("Date:"), date, panel), 0, 0);
         grid->addWidget(date, 0, 1);
         grid->addWidget(travelCaption(QStringLiteral("Time:"), time, panel), 0, 2);

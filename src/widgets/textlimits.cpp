@@ -153,9 +153,13 @@ void limit(QPlainTextEdit *edit, int maxLength)
 void limitToColumn(QLineEdit *edit, const QString &field, const QString &table, const QString &column)
 {
     const int length = Schema::columnLength(table, column);
-    if (length <= 0)
-        return;
-    limit(edit, length);
+    if (length > 0)
+        limit(edit, length, field);
+}
+
+void limit(QLineEdit *edit, int maxLength, const QString &field)
+{
+    limit(edit, maxLength);
     new LimitedPaste(edit, field);
 }
 

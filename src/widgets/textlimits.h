@@ -27,6 +27,9 @@ void limit(QPlainTextEdit *edit, int maxLength);
 // length leaves the box as it is.
 void limitToColumn(QLineEdit *edit, const QString &field, const QString &table, const QString &column);
 
+// The same for a box whose own limit is below its column's (field: its name to the user).
+void limit(QLineEdit *edit, int maxLength, const QString &field);
+
 // The same for the text box a grid's delegate made to edit a cell (any other editor is left as it is).
 void limitEditorToColumn(QWidget *editor, const QString &field, const QString &table, const QString &column);
 // The cells of the view's column edit in text boxes limited so (the column's delegate is replaced).
