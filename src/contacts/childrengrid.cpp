@@ -38,23 +38,6 @@ private:
     QStringList m_items;
 };
 
-// A text cell whose editor takes no more characters than the cell's column holds.
-class LimitedTextCellDelegate final : public QStyledItemDelegate
-{
-public:
-    LimitedTextCellDelegate(int maxLength, QObject *parent) : QStyledItemDelegate(parent), m_maxLength(maxLength) {}
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *box = qobject_cast<QLineEdit *>(editor))
-            TextLimits::limit(box, m_maxLength);
-        return editor;
-    }
-
-private:
-    int m_maxLength;
-};
-
 } // namespace
 
 void ChildrenGrid::showChildren(ChildrenModel *model)
@@ -65,11 +48,13 @@ void ChildrenGrid::showChildren(ChildrenModel *model)
     setItemDelegateForColumn(ChildrenModel::column(QStringLiteral("Birthday")), dateCells);
     setItemDelegateForColumn(ChildrenModel::column(QStringLiteral("Gender")),
                              new ListCellDelegate({QStringLiteral("M"), QStringLiteral("F")}, this));
-    const std::pair<int, int> textCellLimits[] = {{ChildrenModel::Title, 255}, {ChildrenModel::FirstName, 50},
-                                                  {ChildrenModel::LastName, 50}, {ChildrenModel::Suffix, 255},
-                                                  {ChildrenModel::HebrewName, 255}};
-    for (const auto &[column, maxLength] : textCellLimits)
-        setItemDelegateForColumn(column, new LimitedTextCellDelegate(maxLength, this));
+    // The text cells take no more characters than their columns of GuestNames hold.
+    const std::pair<int, const char *> textCells[] = {{ChildrenModel::Title, "GTitle"}, {ChildrenModel::FirstName, "GFName"},
+                                                      {ChildrenModel::LastName, "GLName"}, {ChildrenModel::Suffix, "GSuffix"},
+                                                      {ChildrenModel::HebrewName, "HebrewName"}};
+    for (const auto &[column, stored] : textCells)
+        TextLimits::limitColumn(this, column, model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                QStringLiteral("GuestNames"), QString::fromLatin1(stored));
     for (const char *hidden : {"GroupID", "GuestID", "Type"})
         setColumnHidden(ChildrenModel::column(QLatin1String(hidden)), true);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed

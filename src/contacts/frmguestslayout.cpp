@@ -84,12 +84,14 @@ QComboBox *editableCombo(QWidget *parent, const char *name, const QStringList &i
     return combo;
 }
 
-QLineEdit *guestsTextBox(QWidget *parent, const QString &name, int maxLength)
+// A text box of the screen; given a field, it holds what the table's column holds, telling a cut paste.
+QLineEdit *guestsTextBox(QWidget *parent, const QString &name, const QString &field = QString(), const QString &table = QString(),
+                         const QString &column = QString())
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
-    if (maxLength > 0)
-        TextLimits::limit(box, maxLength);
+    if (!field.isEmpty())
+        TextLimits::limitToColumn(box, field, table, column);
     // A short name whole on the smallest screen: the screen scrolls rather than cut it.
     box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 8 + 12);
     return box;
@@ -352,16 +354,19 @@ void frmGuests::buildPeople(QCompleter *noCompletion)
         cboSuffix[i] = editableCombo(owner, i == 0 ? "cboSuffix(0)" : "cboSuffix(1)", suffixes, false, noCompletion);
         TextLimits::limitToColumn(cboTitle[i]->lineEdit(), QStringLiteral("Title"), QStringLiteral("GuestNames"), QStringLiteral("GTitle"));
         TextLimits::limitToColumn(cboSuffix[i]->lineEdit(), QStringLiteral("Suffix"), QStringLiteral("GuestNames"), QStringLiteral("GSuffix"));
+        const char *const nameFields[3][2] = {{"First Name", "GFName"}, {"Last Name", "GLName"}, {"Casual Name", "GCName"}};
         for (int n = 0; n < 3; ++n)
-            names[n] = guestsTextBox(owner, prefix.arg(n), 50);
+            names[n] = guestsTextBox(owner, prefix.arg(n), QString::fromLatin1(nameFields[n][0]), QStringLiteral("GuestNames"),
+                                     QString::fromLatin1(nameFields[n][1]));
         dtmBirthday[i] = new DateField(owner);
         dtmBirthday[i]->setObjectName(QStringLiteral("dtmBirthday(%1)").arg(i));
         dtmBirthday[i]->setRefusesInvalidText(true);
-        lngAge[i] = guestsTextBox(owner, QStringLiteral("lngAge(%1)").arg(i), 0);
+        lngAge[i] = guestsTextBox(owner, QStringLiteral("lngAge(%1)").arg(i));
         lngAge[i]->setReadOnly(true);
         cboGender[i] = new QComboBox(owner);
         cboGender[i]->setObjectName(QStringLiteral("cboGender(%1)").arg(i));
-        QLineEdit *hebrew = guestsTextBox(owner, i == 0 ? QStringLiteral("txtPHebrewName") : QStringLiteral("txtSOHebrewName"), 255);
+        QLineEdit *hebrew = guestsTextBox(owner, i == 0 ? QStringLiteral("txtPHebrewName") : QStringLiteral("txtSOHebrewName"),
+                                          QStringLiteral("Hebrew Name"), QStringLiteral("GuestNames"), QStringLiteral("HebrewName"));
         (i == 0 ? txtPHebrewName : txtSOHebrewName) = hebrew;
 
         grid->addWidget(guestsCaption(QStringLiteral("Title:"), cboTitle[i]), 0, 0);
@@ -386,7 +391,8 @@ void frmGuests::buildPeople(QCompleter *noCompletion)
     dtmAnniversary = new DateField(szrHousehold);
     dtmAnniversary->setObjectName(QStringLiteral("dtmAnniversary"));
     dtmAnniversary->setRefusesInvalidText(true);
-    txtHPhone = guestsTextBox(szrHousehold, QStringLiteral("txtHPhone"), 17);
+    txtHPhone = guestsTextBox(szrHousehold, QStringLiteral("txtHPhone"), QStringLiteral("Home Phone"), QStringLiteral("GroupIDs"),
+                              QStringLiteral("HPhone"));
     // Room for a whole phone number with its area code, so that its start is never scrolled away.
     txtHPhone->setMinimumWidth(txtHPhone->fontMetrics().horizontalAdvance(QStringLiteral("(000) 000-0000 x00")) + 12);
     cboCategory = editableCombo(szrHousehold, "cboCategory", {}, true, noCompletion);
@@ -413,8 +419,10 @@ void frmGuests::buildAddressPage(QCompleter *noCompletion)
     cboState = editableCombo(szrAddress, "cboState", {}, true, noCompletion);
     TextLimits::limitToColumn(cboCity->lineEdit(), QStringLiteral("City"), QStringLiteral("GroupIDs"), QStringLiteral("City"));
     TextLimits::limitToColumn(cboState->lineEdit(), QStringLiteral("State"), QStringLiteral("GroupIDs"), QStringLiteral("State"));
-    txtGAddress[1] = guestsTextBox(szrAddress, QStringLiteral("txtGAddress(1)"), 10);
-    txtGAddress[2] = guestsTextBox(szrAddress, QStringLiteral("txtGAddress(2)"), 50);
+    txtGAddress[1] = guestsTextBox(szrAddress, QStringLiteral("txtGAddress(1)"), QStringLiteral("Postal Code"), QStringLiteral("GroupIDs"),
+                                   QStringLiteral("PostalCode"));
+    txtGAddress[2] = guestsTextBox(szrAddress, QStringLiteral("txtGAddress(2)"), QStringLiteral("Country"), QStringLiteral("GroupIDs"),
+                                   QStringLiteral("Country"));
     chkOutOfTown = new QCheckBox(QStringLiteral("Out Of Town"), szrAddress);
     chkOutOfTown->setObjectName(QStringLiteral("chkOutOfTown"));
     address->addWidget(guestsCaption(QStringLiteral("Street Address:"), txtStreet), 0, 0, Qt::AlignTop);
@@ -469,14 +477,17 @@ void frmGuests::buildPhonePage()
     phone->addWidget(lstFamily, 1, 0, 6, 1);
     const QStringList phoneCaptions{QStringLiteral("Work:"), QStringLiteral("Business Mobile:"),
                                     QStringLiteral("Personal Mobile:"), QStringLiteral("FAX:")};
+    const char *const phoneFields[4][2] = {{"Work", "WPhone"}, {"Business Mobile", "BMPhone"}, {"Personal Mobile", "PMPhone"}, {"FAX", "FPhone"}};
     for (int i = 0; i < 4; ++i) {
-        txtPhone[i] = guestsTextBox(phonePage, QStringLiteral("txtPhone(%1)").arg(i), 17);
+        txtPhone[i] = guestsTextBox(phonePage, QStringLiteral("txtPhone(%1)").arg(i), QString::fromLatin1(phoneFields[i][0]),
+                                    QStringLiteral("GuestNames"), QString::fromLatin1(phoneFields[i][1]));
         phone->addWidget(guestsCaption(phoneCaptions.at(i), txtPhone[i]), i + 1, 1);
         phone->addWidget(txtPhone[i], i + 1, 2);
     }
     const QStringList mailCaptions{QStringLiteral("Personal E-Mail:"), QStringLiteral("Business E-Mail:")};
     for (int i = 0; i < 2; ++i) {
-        txtEMail[i] = guestsTextBox(phonePage, QStringLiteral("txtEMail(%1)").arg(i), 100);
+        txtEMail[i] = guestsTextBox(phonePage, QStringLiteral("txtEMail(%1)").arg(i), mailCaptions.at(i).chopped(1), QStringLiteral("GuestNames"),
+                                    i == 0 ? QStringLiteral("PersonalEMail") : QStringLiteral("BusinessEMail"));
         phone->addWidget(guestsCaption(mailCaptions.at(i), txtEMail[i]), i + 5, 1);
         phone->addWidget(txtEMail[i], i + 5, 2);
     }
