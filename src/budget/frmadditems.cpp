@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int addItemsNameLength = 75;
 
 void reportAddItemsError(const DbError &error)
 {
@@ -35,7 +34,7 @@ frmAddItems::frmAddItems(Mode mode, const QString &item)
     caption->setObjectName(QStringLiteral("lblItems(0)"));
     txtItem = new QLineEdit(this);
     txtItem->setObjectName(QStringLiteral("txtItem"));
-    TextLimits::limit(txtItem, addItemsNameLength);
+    TextLimits::limitToColumn(txtItem, QStringLiteral("Expense Item"), QStringLiteral("ExpenseItems"), QStringLiteral("Item"));
     txtItem->setMinimumWidth(260);
     caption->setBuddy(txtItem);
     name->addWidget(caption);

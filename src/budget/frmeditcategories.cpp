@@ -26,7 +26,7 @@ frmEditCategories::frmEditCategories(qint32 partyId, Connection &connection) : m
     caption->setObjectName(QStringLiteral("lblCtgry"));
     txtCtgry = new QLineEdit(this);
     txtCtgry->setObjectName(QStringLiteral("txtCtgry"));
-    TextLimits::limit(txtCtgry, 255); // the width of its column
+    TextLimits::limitToColumn(txtCtgry, QStringLiteral("Expense Category"), QStringLiteral("ExpenseCategories"), QStringLiteral("Category"));
     txtCtgry->setMinimumWidth(260);
     caption->setBuddy(txtCtgry);
     name->addWidget(caption);

@@ -20,14 +20,24 @@ QWidget *QuoteItemsDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         auto *combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->addItems(m_paidBy);
-        TextLimits::limit(combo->lineEdit(), QuoteItemsModel::textLength);
+        TextLimits::limitToColumn(combo->lineEdit(), index.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                  QStringLiteral("ExpenseItems"), QStringLiteral("PaidBy"));
         if (m_onTyping)
             connect(combo, &QComboBox::editTextChanged, combo, [this] { m_onTyping(); });
         return combo;
     }
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-        TextLimits::limit(line, column == QuoteItemsModel::Item ? QuoteItemsModel::itemNameLength : QuoteItemsModel::textLength);
+        // The item's texts as ExpenseItems keeps them.
+        const char *stored = column == QuoteItemsModel::Item          ? "Item"
+                             : column == QuoteItemsModel::Description ? "Description"
+                             : column == QuoteItemsModel::PaidBy      ? "PaidBy"
+                                                                      : nullptr;
+        if (stored)
+            TextLimits::limitToColumn(line, index.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                      QStringLiteral("ExpenseItems"), QString::fromLatin1(stored));
+        else
+            TextLimits::limit(line, QuoteItemsModel::textLength);
         if (m_onTyping)
             connect(line, &QLineEdit::textEdited, line, [this] { m_onTyping(); });
     }

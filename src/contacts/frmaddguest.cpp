@@ -26,8 +26,6 @@ QComboBox *combo(QWidget *parent, const QString &name, const QStringList &items,
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
-    // Titles, suffixes and categories hold 255 characters; the last name box is narrowed to 50.
-    TextLimits::limit(box->lineEdit(), 255);
     box->setProperty("sorted", sorted);
     box->addItems(items);
     box->setEditText(QString());
@@ -38,7 +36,6 @@ QLineEdit *nameBox(QWidget *parent, const QString &name)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
-    TextLimits::limit(box, 50);
     return box;
 }
 
@@ -78,7 +75,6 @@ frmAddGuest::frmAddGuest(Connection &connection, const QString &category, int ca
     cboTitle[0]->setEditText(QStringLiteral("Mr."));
     txtGFName = nameBox(this, QStringLiteral("txtGFName"));
     cboGLName = combo(this, QStringLiteral("cboGLName"), GuestsStore::headLastNames(connection), false);
-    TextLimits::limit(cboGLName->lineEdit(), 50);
     cboSuffix[0] = combo(this, QStringLiteral("cboSuffix(0)"), suffixes, false);
     txtGCName = nameBox(this, QStringLiteral("txtGCName"));
     cboCategory = combo(this, QStringLiteral("cboCategory"), {}, true);
@@ -115,6 +111,19 @@ frmAddGuest::frmAddGuest(Connection &connection, const QString &category, int ca
     for (int i = 0; i < 3; ++i)
         txtSOName[i] = nameBox(partnerBox, QStringLiteral("txtSOName(%1)").arg(i));
     cboSuffix[1] = combo(partnerBox, QStringLiteral("cboSuffix(1)"), suffixes, false);
+    // Each box holds what its column holds, a cut paste told naming the field.
+    const struct
+    {
+        QLineEdit *box;
+        const char *field, *table, *column;
+    } stored[] = {{cboTitle[0]->lineEdit(), "Title", "GuestNames", "GTitle"},    {txtGFName, "First Name", "GuestNames", "GFName"},
+                  {cboGLName->lineEdit(), "Last Name", "GuestNames", "GLName"},  {cboSuffix[0]->lineEdit(), "Suffix", "GuestNames", "GSuffix"},
+                  {txtGCName, "Casual Name", "GuestNames", "GCName"},            {cboCategory->lineEdit(), "Category", "GroupIDs", "Category"},
+                  {cboTitle[1]->lineEdit(), "Title", "GuestNames", "GTitle"},    {txtSOName[0], "First Name", "GuestNames", "GFName"},
+                  {txtSOName[1], "Last Name", "GuestNames", "GLName"},           {cboSuffix[1]->lineEdit(), "Suffix", "GuestNames", "GSuffix"},
+                  {txtSOName[2], "Casual Name", "GuestNames", "GCName"}};
+    for (const auto &box : stored)
+        TextLimits::limitToColumn(box.box, QString::fromLatin1(box.field), QString::fromLatin1(box.table), QString::fromLatin1(box.column));
     const QList<QPair<QString, QWidget *>> partnerRows{{QStringLiteral("Title:"), cboTitle[1]},
                                                         {QStringLiteral("First Name:"), txtSOName[0]},
                                                         {QStringLiteral("Last Name:"), txtSOName[1]},

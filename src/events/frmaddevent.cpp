@@ -26,7 +26,6 @@
 namespace {
 
 const QString addEventNoTypeEntry = QStringLiteral("-- Select Event Type --");
-constexpr int addEventNameLimit = 100; // the width of Parties.PartyName
 
 QString addEventFirstName(const QString &entry)
 {
@@ -79,7 +78,7 @@ frmAddEvent::frmAddEvent(QWidget *parent) : QDialog(parent)
         cboEventType[i]->setEditable(false);
         txtPartyName[i] = new QLineEdit(szrBackGround[i]);
         txtPartyName[i]->setObjectName(QStringLiteral("txtPartyName(%1)").arg(i));
-        TextLimits::limit(txtPartyName[i], addEventNameLimit);
+        TextLimits::limitToColumn(txtPartyName[i], QStringLiteral("Event Name"), QStringLiteral("Parties"), QStringLiteral("PartyName"));
     }
     for (int i = 0; i < 5; ++i) {
         lblCaption[i] = new QLabel(captions[i], szrBackGround[i == 3 || i == 4 ? 1 : 0]);

@@ -91,7 +91,13 @@ void frmAssignments::buildUi()
     lblItemInfo->setObjectName(QStringLiteral("lblItemInfo"));
     txtSong = new QLineEdit(this);
     txtSong->setObjectName(QStringLiteral("txtSong"));
-    TextLimits::limit(txtSong, assignmentsTextLimit);
+    // The candle's song or the aliyah's description, as its column holds it.
+    if (m_mode == Assignments::Candles)
+        TextLimits::limitToColumn(txtSong, QStringLiteral("Song"), QStringLiteral("CandleLighting"), QStringLiteral("Song"));
+    else if (m_mode == Assignments::Aliyot)
+        TextLimits::limitToColumn(txtSong, QStringLiteral("Aliyah"), QStringLiteral("Aliyot"), QStringLiteral("Aliyah"));
+    else
+        TextLimits::limit(txtSong, assignmentsTextLimit);
     lblItemInfo->setBuddy(txtSong);
     lblGuestsAssigned = new QLabel(QStringLiteral("Guests Assigned:"), this);
     lblGuestsAssigned->setObjectName(QStringLiteral("lblGuestsAssigned"));

@@ -47,8 +47,9 @@ LineCellDelegate *eventsListCellDelegate(EventLists::List list, QObject *parent)
     return new LineCellDelegate(
         [list](QLineEdit *line, const QModelIndex &index) {
             const EventLists::Column &column = EventLists::columns(list).at(index.column());
-            if (column.cell != EventLists::Cell::Number && column.maxLength > 0)
-                TextLimits::limit(line, column.maxLength);
+            if (column.cell != EventLists::Cell::Number && column.table && column.tableColumn)
+                TextLimits::limitToColumn(line, QString::fromLatin1(column.heading), QString::fromLatin1(column.table),
+                                          QString::fromLatin1(column.tableColumn));
         },
         parent,
         [list](const QModelIndex &index) { return EventLists::columns(list).at(index.column()).cell == EventLists::Cell::Number; });

@@ -41,7 +41,7 @@ frmMenu::frmMenu(QWidget *parent) : PartyGridDialog(parent)
     const auto setUpItemEditor = [this](QLineEdit *line, const QModelIndex &) {
         line->setObjectName(QStringLiteral("menuItemEditor"));
         m_buttonsBeforeEdit = {cmdButtons[0]->isEnabled(), cmdButtons[2]->isEnabled()};
-        TextLimits::limit(line, MenuEditing::itemLength);
+        TextLimits::limitToColumn(line, QStringLiteral("Menu Item"), QStringLiteral("Menu"), QStringLiteral("MenuItem"));
         connect(line, &QLineEdit::textEdited, line, [this](const QString &text) { editorTyped(text); });
     };
     auto *itemDelegate = new LineCellDelegate(setUpItemEditor, vsfMenu);

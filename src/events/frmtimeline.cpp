@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int timeLineHelpContext = 1014;
-constexpr int timeLineTextLength = 255;
 
 // Widths in twips of the columns after the row selector (PartyID hidden).
 const int timeLineWidths[TimeLine::ColumnCount] = {960, 960, 960, 1785, 1905, 960, 960};
@@ -34,8 +33,14 @@ const int timeLineWidths[TimeLine::ColumnCount] = {960, 960, 960, 1785, 1905, 96
 // what their column holds.
 void setUpTimeLineTextEditor(QLineEdit *line, const QModelIndex &index)
 {
-    if (index.column() != TimeLine::EventOrder && index.column() != TimeLine::TimelineNotes)
-        TextLimits::limit(line, timeLineTextLength);
+    // The text columns of the time line as Music keeps them.
+    const char *stored = index.column() == TimeLine::Description ? "Event"
+                         : index.column() == TimeLine::Song     ? "Song"
+                         : index.column() == TimeLine::SungBy   ? "SungBy"
+                                                                : nullptr;
+    if (stored)
+        TextLimits::limitToColumn(line, index.model()->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString(),
+                                  QStringLiteral("Music"), QString::fromLatin1(stored));
 }
 
 bool timeLineWholeNumber(const QModelIndex &index)

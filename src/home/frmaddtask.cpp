@@ -32,13 +32,14 @@ frmAddTask::Function &installedAddTaskFunction()
     return function;
 }
 
-QComboBox *addTaskCombo(QWidget *parent, const QString &name)
+// An editable box of the dialog holding what its column of TaskList takes (field: its name to the user).
+QComboBox *addTaskCombo(QWidget *parent, const QString &name, const QString &field, const QString &column)
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    TextLimits::limit(box->lineEdit(), addTaskTextLimit);
+    TextLimits::limitToColumn(box->lineEdit(), field, QStringLiteral("TaskList"), column);
     return box;
 }
 
@@ -57,7 +58,7 @@ frmAddTask::frmAddTask(QWidget *parent) : QDialog(parent)
     QVBoxLayout *root = SmallDialog::setUp(this, QStringLiteral("frmAddTask"));
     setWindowTitle(QStringLiteral("Add a Task"));
 
-    cboSubject = addTaskCombo(this, QStringLiteral("cboSubject"));
+    cboSubject = addTaskCombo(this, QStringLiteral("cboSubject"), QStringLiteral("Subject"), QStringLiteral("TaskSubject"));
     Module1::AutoCompleteWhileTyping(cboSubject);
     txtTask = new QPlainTextEdit(this);
     txtTask->setObjectName(QStringLiteral("txtTask"));
@@ -70,7 +71,7 @@ frmAddTask::frmAddTask(QWidget *parent) : QDialog(parent)
     dtmTime = new TimeField(this);
     dtmTime->setObjectName(QStringLiteral("dtmTime"));
     dtmTime->setRefusesInvalidText(true);
-    cboAssignedTo = addTaskCombo(this, QStringLiteral("cboAssignedTo"));
+    cboAssignedTo = addTaskCombo(this, QStringLiteral("cboAssignedTo"), QStringLiteral("Assigned to"), QStringLiteral("AssignedTo"));
     Module1::AutoCompleteWhileTyping(cboAssignedTo);
 
     auto *grid = new QGridLayout;

@@ -372,8 +372,8 @@ QWidget *frmPageSetup::buildLabelPage()
     cboManufacturer->setCompleter(nullptr);
     txtManufacturer = new QLineEdit(page);
     txtManufacturer->setObjectName(QStringLiteral("txtManufacturer"));
-    TextLimits::limit(txtManufacturer, 255);
-    TextLimits::limit(cboManufacturer->lineEdit(), 255);
+    for (QLineEdit *box : {txtManufacturer, cboManufacturer->lineEdit()})
+        TextLimits::limitToColumn(box, QStringLiteral("Manufacturer"), QStringLiteral("LabelManufacturers"), QStringLiteral("Manufacturer"));
     txtManufacturer->setEnabled(false);
     txtManufacturer->setAccessibleName(QStringLiteral("Manufacturer")); // in the cell of the list, whose caption it is
     layout->addWidget(pageSetupCaption(QStringLiteral("Manufacturer:"), page), 0, 0);
@@ -390,9 +390,10 @@ QWidget *frmPageSetup::buildLabelPage()
     cboPartNumbers->setCompleter(nullptr);
     txtPartNumber = new QLineEdit(page);
     txtPartNumber->setObjectName(QStringLiteral("txtPartNumber"));
-    TextLimits::limit(txtPartNumber, 255);
+    TextLimits::limitToColumn(txtPartNumber, QStringLiteral("Part Number"), QStringLiteral("LabelDefinitions"), QStringLiteral("PartNumber"));
     txtPartNumber->setAccessibleName(QStringLiteral("Part Number")); // in the cell of the list, whose caption it is
-    TextLimits::limit(cboPartNumbers->lineEdit(), 255);
+    TextLimits::limitToColumn(cboPartNumbers->lineEdit(), QStringLiteral("Part Number"), QStringLiteral("LabelDefinitions"),
+                              QStringLiteral("PartNumber"));
     layout->addWidget(pageSetupCaption(QStringLiteral("Part Number:"), page), 1, 0);
     layout->addWidget(cboPartNumbers, 1, 1, 1, 4);
     layout->addWidget(txtPartNumber, 1, 1, 1, 4);
@@ -406,7 +407,7 @@ QWidget *frmPageSetup::buildLabelPage()
 
     txtDescription = new QLineEdit(page);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
-    TextLimits::limit(txtDescription, 255);
+    TextLimits::limitToColumn(txtDescription, QStringLiteral("Description"), QStringLiteral("LabelDefinitions"), QStringLiteral("Description"));
     layout->addWidget(pageSetupCaption(QStringLiteral("Description:"), page), 2, 0);
     layout->addWidget(txtDescription, 2, 1, 1, 4);
     connect(txtDescription, &QLineEdit::textChanged, this, [this](const QString &text) { m_doc->setDescription(text); });

@@ -1162,7 +1162,7 @@ frmAddTemplate::frmAddTemplate(QWidget *parent) : QDialog(parent)
     auto *layout = new QFormLayout(this);
     auto *name = new QLineEdit;
     name->setObjectName(QStringLiteral("txtTemplateName"));
-    TextLimits::limit(name, 100);
+    TextLimits::limitToColumn(name, QStringLiteral("Template Name"), QStringLiteral("StationeryTemplates"), QStringLiteral("Style"));
     layout->addRow(QStringLiteral("Template Name:"), name);
     auto *buttons = new QDialogButtonBox;
     QPushButton *ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
