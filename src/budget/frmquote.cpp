@@ -21,6 +21,7 @@
 #include "widgets/dateeditors.h"
 #include "widgets/gridcolumns.h"
 #include "widgets/notices.h"
+#include "widgets/scrollingpage.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -130,15 +131,16 @@ frmQuote::frmQuote(QWidget *parent) : QDialog(parent)
     tabQuote->setObjectName(QStringLiteral("tabQuote"));
     auto *items = new QWidget(tabQuote);
     auto *payments = new QWidget(tabQuote);
-    tabQuote->addTab(items, QStringLiteral("Expense Items"));
-    tabQuote->addTab(payments, QStringLiteral("Delivery and Payment Information"));
+    // The pages scroll where the screen is too low for them (large fonts).
+    tabQuote->addTab(new ScrollingPage(items, tabQuote), QStringLiteral("Expense Items"));
+    tabQuote->addTab(new ScrollingPage(payments, tabQuote), QStringLiteral("Delivery and Payment Information"));
     layout->addWidget(tabQuote, 1);
     buildItemsPage(items);
     buildPaymentPage(payments);
     layout->addLayout(buildButtons());
 
-    setMinimumSize(Twips(10110).wholePixels(logicalDpiX()), Twips(6930).wholePixels(logicalDpiY()));
-    resize(minimumSize());
+    // It opens at its own size, and is made smaller only where the screen is.
+    resize(QSize(Twips(10110).wholePixels(logicalDpiX()), Twips(6930).wholePixels(logicalDpiY())).expandedTo(minimumSizeHint()));
 }
 
 frmQuote::~frmQuote()

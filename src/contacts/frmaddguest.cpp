@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,9 +66,13 @@ frmAddGuest::frmAddGuest(Connection &connection, const QString &category, int ca
 
     const QStringList suffixes{QStringLiteral("Jr."), QStringLiteral("Sr."), QStringLiteral("I"), QStringLiteral("II"),
                                QStringLiteral("III")};
+    // The household's names beside its significant other's: the dialog fits a low screen in
+    // large fonts, where the two one under the other were taller than the screen.
     auto *root = new QVBoxLayout(this);
+    auto *names = new QHBoxLayout;
+    root->addLayout(names);
     auto *head = new QGridLayout;
-    root->addLayout(head);
+    names->addLayout(head);
     cboTitle[0] = combo(this, QStringLiteral("cboTitle(0)"),
                         {QStringLiteral("Mr."), QStringLiteral("Miss"), QStringLiteral("Ms."), QStringLiteral("Mrs."),
                          QStringLiteral("Dr.")},
@@ -135,7 +140,8 @@ frmAddGuest::frmAddGuest(Connection &connection, const QString &category, int ca
         partner->addWidget(label, r, 0);
         partner->addWidget(partnerRows.at(r).second, r, 1);
     }
-    root->addWidget(partnerBox);
+    names->addWidget(partnerBox, 0, Qt::AlignTop);
+    root->addStretch();
 
     auto *buttons = new QDialogButtonBox(this);
     cmdOK = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);

@@ -12,6 +12,7 @@
 #include "platform/shell.h"
 #include "platform/twips.h"
 #include "widgets/notices.h"
+#include "widgets/scrollingpage.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -64,8 +65,12 @@ frmEMail::frmEMail(QWidget *parent) : QDialog(parent)
     setModal(true);
 
     // The dialog opens at its size where the screen has the room; on a low screen the lists give up
-    // rows down to a few, and scroll.
-    auto *layout = new QVBoxLayout(this);
+    // rows down to a few, and scroll, and on a lower one (large fonts) all but the buttons scroll.
+    auto *whole = new QVBoxLayout(this);
+    auto *body = new QWidget(this);
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(new ScrollingPage(body, this), 1);
 
     tabEMail = new QTabWidget(this);
     tabEMail->setObjectName(QStringLiteral("tabEMail"));
@@ -159,7 +164,7 @@ frmEMail::frmEMail(QWidget *parent) : QDialog(parent)
         cmdButton[i]->setAutoDefault(false);
         buttons->addWidget(cmdButton[i]);
     }
-    layout->addLayout(buttons);
+    whole->addLayout(buttons);
     connect(cmdButton[0], &QPushButton::clicked, this, [this] { createEMail(); });
     connect(cmdButton[1], &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,6 +1,7 @@
 #include "page_setup/frmpagesetup.h"
 
 #include "page_setup/pagesetupfields.h"
+#include "widgets/scrollingpage.h"
 #include "widgets/textlimits.h"
 
 #include <algorithm>
@@ -41,32 +42,6 @@ QLabel *pageSetupCaption(const QString &text, QWidget *parent)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
-
-// A page of the dialog, which scrolls where the screen is too low for it: it asks for the page's
-// whole size, and makes do with a few lines of it.
-class PageSetupScroller final : public QScrollArea
-{
-public:
-    PageSetupScroller(QWidget *page, QWidget *parent) : QScrollArea(parent)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setWidget(page);
-    }
-
-    QSize sizeHint() const override
-    {
-        const QSize page = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
-        return {std::max(page.width(), minimumSizeHint().width()), page.height()};
-    }
-
-    QSize minimumSizeHint() const override
-    {
-        // as wide as the page at its narrowest beside the scroll bar; three lines high
-        return {widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width(), 3 * fontMetrics().height()};
-    }
-};
 
 } // namespace
 
@@ -159,7 +134,7 @@ void frmPageSetup::buildUi()
     for (int i = 0; i < 4; ++i) {
         szrBackground[i] = pages[i];
         szrBackground[i]->setObjectName(pageSetupIndexedName("szrBackground", i));
-        tabSetup->addTab(new PageSetupScroller(pages[i], tabSetup), QString::fromLatin1(pageSetupPageCaptions[i]));
+        tabSetup->addTab(new ScrollingPage(pages[i], tabSetup), QString::fromLatin1(pageSetupPageCaptions[i]));
     }
     layout->addWidget(tabSetup, 1);
 

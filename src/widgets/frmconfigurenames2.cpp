@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 #include "widgets/notices.h"
 #include "widgets/readernames.h"
+#include "widgets/scrollingpage.h"
 #include "widgets/textlimits.h"
 
 #include <QApplication>
@@ -72,7 +73,8 @@ frmConfigureNames2::frmConfigureNames2(QWidget *parent) : QDialog(parent)
     buildButtons();
     layOutPanels();
     connectRules();
-    setFixedSize(sizeHint().expandedTo(QSize(691, 393)));
+    // It opens at its own size, and is made smaller only where the screen is.
+    resize(sizeHint().expandedTo(QSize(691, 393)));
 }
 
 // Left panel: the adults' names.
@@ -198,7 +200,11 @@ void frmConfigureNames2::layOutPanels()
     auto *right = new QVBoxLayout;
     right->addWidget(szrNames[1]);
     right->addWidget(szrChildren, 1);
-    auto *panels = new QHBoxLayout;
+    // The panels scroll where the screen is smaller than they are (large fonts): their long
+    // captions do not break.
+    auto *panelsPage = new QWidget(this);
+    auto *panels = new QHBoxLayout(panelsPage);
+    panels->setContentsMargins(0, 0, 0, 0);
     panels->addWidget(szrNames[0], 1);
     panels->addLayout(right, 1);
     auto *buttons = new QHBoxLayout;
@@ -207,7 +213,7 @@ void frmConfigureNames2::layOutPanels()
     buttons->addWidget(cmdButton[1]);
     auto *main = new QVBoxLayout(this);
     main->addLayout(top);
-    main->addLayout(panels, 1);
+    main->addWidget(new ScrollingPage(panelsPage, this, ScrollingPage::Scrolls::BothWays), 1);
     main->addLayout(buttons);
 }
 

@@ -32,6 +32,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
@@ -249,6 +250,33 @@ QStringList windowFaults(QWidget &window)
     if (!available.contains(frame))
         faults << QStringLiteral("the window takes %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
     return faults + cutTexts(window) + gridTextFaults(window);
+}
+
+// The smallest work area the program serves with large fonts: 1920 by 1080 pixels at twice the
+// size, a panel taking 48, in fonts of 120 dpi (a logical 960 by 516 in fonts a quarter larger).
+// Qt scales a window by its fonts' dpi as by a larger scale, so in the window's own pixels, in which
+// a dialog's least size is measured whatever the run's scale and fonts' dpi, that area is a quarter
+// smaller.
+constexpr QSize smallestWorkArea(960 * 96 / 120, 516 * 96 / 120);
+
+// A dialog can be made as small as the smallest work area, its frame included: where its pages
+// cannot be, they scroll inside it.
+QStringList leastSizeFaults(QWidget &window)
+{
+    QSize least = window.minimumSize();
+    if (const QLayout *layout = window.layout(); layout && layout->sizeConstraint() != QLayout::SetNoConstraint)
+        least = least.expandedTo(layout->totalMinimumSize());
+    const QRect frame = measuredFrame(window);
+    const QRect inside = window.geometry();
+    least += QSize(frame.width() - inside.width(), frame.height() - inside.height());
+    const QSize area = smallestWorkArea;
+    if (least.width() <= area.width() && least.height() <= area.height())
+        return {};
+    return {QStringLiteral("at least %1x%2 with its frame, more than the smallest work area's %3x%4")
+                .arg(least.width())
+                .arg(least.height())
+                .arg(area.width())
+                .arg(area.height())};
 }
 
 // The window's faults on each page of its tab widgets in turn, every page that can be chosen.
@@ -908,7 +936,8 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
-    // Every dialog, reached as the user reaches it, fits the screen and shows its texts whole.
+    // Every dialog, reached as the user reaches it, fits the screen and shows its texts whole, and
+    // can be made small enough for the smallest work area the program serves.
     void everyDialogWhole_data()
     {
         QTest::addColumn<int>("road");
@@ -933,7 +962,7 @@ private slots:
         showFramed(*f.window);
         QStringList faults;
         QStringList path;
-        walkRoad(way.legs, 0, *f.window, faults, path);
+        walkRoad(way.legs, 0, *f.window, faults, path, [](QWidget &window) { return faultsOnEveryPage(window) + leastSizeFaults(window); });
         for (const QString &message : f.prompts.texts())
             faults << QStringLiteral("message on the way: %1").arg(message);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
