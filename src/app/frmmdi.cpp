@@ -200,7 +200,7 @@ private:
             return; // the window manager has not framed it yet
         if (!outside.contains(inside))
             return; // margins read while the manager reparented it: read again when it next moves
-        const QRect kept = WindowPlacement::keptWithin(dialog.screen()->availableGeometry(), frame, inside);
+        const QRect kept = WindowPlacement::keptWithin(dialog.screen()->availableGeometry(), frame, inside, dialog.devicePixelRatioF());
         if (kept != inside)
             dialog.setGeometry(kept);
     }

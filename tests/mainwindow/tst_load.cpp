@@ -78,6 +78,8 @@ private slots:
     void startingPlace();
     void keptWithinScreen_data();
     void keptWithinScreen();
+    void keptWithinScaledScreen_data();
+    void keptWithinScaledScreen();
     void opensAsLastLeft_data();
     void opensAsLastLeft();
 };
@@ -319,6 +321,39 @@ void LoadTest::keptWithinScreen()
     const QRect kept = WindowPlacement::keptWithin(QRect(0, 0, 1366, 768), frame, inside);
     QCOMPARE(kept, expected);
     QVERIFY(QRect(0, 0, 1366, 768).contains(kept.marginsAdded(frame)));
+}
+
+// At a scale other than 1 Qt tells a window's place, size and frame in logical pixels rounded from
+// the screen's: a window kept within the work area by those lies within it in the screen's pixels
+// too, its frame included. The cases are in the screen's pixels, told to the keeper as Qt tells them.
+void LoadTest::keptWithinScaledScreen_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("inside");
+    QTest::newRow("1.5: as high as the screen with its frame, rounded")
+        << 1.5 << QRect(0, 0, 1280, 720) << QMargins(2, 33, 2, 5) << QRect(300, 168, 600, 548);
+    QTest::newRow("1.5: off the right edge") << 1.5 << QRect(0, 0, 1280, 720) << QMargins(2, 33, 2, 5) << QRect(700, 90, 577, 400);
+}
+
+void LoadTest::keptWithinScaledScreen()
+{
+    QFETCH(qreal, scale);
+    QFETCH(QRect, available);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, inside);
+    const auto logical = [scale](int pixels) { return qRound(pixels / scale); };
+    const auto screens = [scale](int pixels) { return qRound(pixels * scale); };
+    const QRect told(logical(inside.x()), logical(inside.y()), logical(inside.width()), logical(inside.height()));
+    const QMargins toldFrame(logical(frame.left()), logical(frame.top()), logical(frame.right()), logical(frame.bottom()));
+    const QRect toldArea(logical(available.x()), logical(available.y()), int(available.width() / scale), int(available.height() / scale));
+    const QRect kept = WindowPlacement::keptWithin(toldArea, toldFrame, told, scale);
+    const QRect placed(screens(kept.x()), screens(kept.y()), screens(kept.width()), screens(kept.height()));
+    const QRect framed = placed.marginsAdded(frame);
+    QVERIFY2(available.contains(framed), qPrintable(QStringLiteral("%1,%2 %3x%4 with its frame in %5x%6")
+                                                        .arg(framed.x()).arg(framed.y()).arg(framed.width()).arg(framed.height())
+                                                        .arg(available.width()).arg(available.height())));
 }
 
 // The main window opens within the screen's available area, and on the next start as it was left

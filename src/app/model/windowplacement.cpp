@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace WindowPlacement {
 
@@ -28,11 +29,16 @@ Place startingPlace(const QRect &available, const QMargins &frame, const QSize &
     return {rect, last && last->maximised};
 }
 
-QRect keptWithin(const QRect &available, const QMargins &frame, const QRect &inside)
+QRect keptWithin(const QRect &available, const QMargins &frame, const QRect &inside, qreal scale)
 {
-    if (fitsWithFrame(available, frame, inside))
+    // Each logical value told may be half a logical pixel short of the screen's, and the window's
+    // place and size set again are rounded to the screen's pixels: the frame is taken as that much
+    // wider, the bottom and right edge with the size's rounding too.
+    const auto reserve = [scale](qreal screenPixels) { return scale == 1 ? 0 : int(std::ceil(0.5 + screenPixels / scale)); };
+    const QMargins margins = frame + QMargins(reserve(0.5), reserve(0.5), reserve(1), reserve(1));
+    if (fitsWithFrame(available, margins, inside))
         return inside;
-    const QRect room = available.marginsRemoved(frame);
+    const QRect room = available.marginsRemoved(margins);
     const QSize size(std::max(1, std::min(inside.width(), room.width())), std::max(1, std::min(inside.height(), room.height())));
     const int x = std::clamp(inside.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width()));
     const int y = std::clamp(inside.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height()));

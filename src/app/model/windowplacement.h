@@ -26,8 +26,10 @@ Place startingPlace(const QRect &available, const QMargins &frame, const QSize &
 
 // The window's inside moved, and made smaller where it must, so that with its frame it lies within
 // the available area: a window manager may put the frame where the inside was asked for, pushing
-// the window down by its title bar.
-QRect keptWithin(const QRect &available, const QMargins &frame, const QRect &inside);
+// the window down by its title bar. At a scale other than 1 (the window's device pixel ratio) the
+// place, size and frame told in logical pixels are rounded from the screen's: the window is kept
+// far enough inside that it lies within the area in the screen's pixels too.
+QRect keptWithin(const QRect &available, const QMargins &frame, const QRect &inside, qreal scale = 1);
 
 // The place kept in the settings store at the last closing; none when nothing usable is kept.
 std::optional<Place> lastPlace();
