@@ -51,6 +51,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabWidget>
@@ -96,6 +97,22 @@ class OverviewCountLabel final : public QLabel
 public:
     using QLabel::QLabel;
     QSize sizeHint() const override { return wordWrap() ? overviewUnbrokenHint(*this) : QLabel::sizeHint(); }
+};
+
+// The link panel: at least as high as its captions and counters need at the width it is given,
+// where they break over more lines than at the width it asked for.
+class OverviewLinkPanel final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (const QLayout *lines = layout(); lines && lines->hasHeightForWidth())
+            setMinimumHeight(lines->totalHeightForWidth(width()));
+    }
 };
 
 // Rows of an outline, headings and their events alike.
@@ -247,7 +264,7 @@ QGroupBox *frmOverview::buildPanel(const QString &name, QWidget *grid, QLabel *h
 
 QWidget *frmOverview::buildLinkPanel()
 {
-    auto *panel = new QWidget(this);
+    auto *panel = new OverviewLinkPanel(this);
     panel->setObjectName(QStringLiteral("szrDaybrim"));
     auto *layout = new QGridLayout(panel);
     const char *captions[6] = {"Families and Businesses", "Bar/ Bat Mitzvahs and Other Events", "Tasks", "Greeting Cards",

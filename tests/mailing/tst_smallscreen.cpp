@@ -1294,19 +1294,30 @@ private slots:
     // Home's month shows its seven columns whole, the last one (Saturday where the week starts on
     // Sunday) too: the links and counts beside it break over lines where the window is narrow, and
     // show every line.
+    // The same in a window as small as the smallest work area with large fonts.
     void homeMonthWhole_data()
     {
         QTest::addColumn<QString>("locale");
-        for (const char *name : {"en_US", "ja_JP", "fa_IR"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::addColumn<bool>("smallest");
+        for (const bool smallest : {false, true}) {
+            for (const char *name : {"en_US", "ja_JP", "fa_IR"})
+                QTest::newRow(qPrintable(QString::fromLatin1(name) + (smallest ? QStringLiteral(", smallest work area") : QString())))
+                    << QString::fromLatin1(name) << smallest;
+        }
     }
     void homeMonthWhole()
     {
         QFETCH(QString, locale);
+        QFETCH(bool, smallest);
         const DefaultLocale user(locale);
         SmallScreenProgram program(false);
         MailingFixture &f = program.f;
         showFramed(*f.window);
+        if (smallest) {
+            const QSize frame = measuredFrame(*f.window).size() - f.window->size();
+            f.window->resize(smallestWorkArea - frame);
+            QTRY_COMPARE(measuredFrame(*f.window).size(), smallestWorkArea);
+        }
         f.window->abrMDI_ToolClick(QStringLiteral("btnHome"));
         QCoreApplication::processEvents();
         auto *month = f.window->activeScreen()->findChild<QCalendarWidget *>(QStringLiteral("mvwCalendar"));
