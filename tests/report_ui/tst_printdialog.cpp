@@ -149,7 +149,7 @@ public:
 private:
     void look()
     {
-        if (m_done)
+        if (m_done || m_waitingForPlace)
             return;
         QWidget *modal = QApplication::activeModalWidget();
         if (m_clock.elapsed() > 20000) {
@@ -301,9 +301,12 @@ private:
         const QRect area = properties.screen()->availableGeometry();
         const auto *buttons = properties.findChild<QDialogButtonBox *>();
         const auto buttonsPlace = [buttons] { return buttons ? QRect(buttons->mapToGlobal(QPoint()), buttons->size()) : QRect(); };
+        // The wait runs the event loop: the keys take no step meanwhile.
+        m_waitingForPlace = true;
         static_cast<void>(QTest::qWaitFor([&] {
             return area.contains(properties.frameGeometry()) && buttons && buttons->isVisible() && area.contains(buttonsPlace());
         }, 5000));
+        m_waitingForPlace = false;
         const QRect frame = properties.frameGeometry();
         if (!area.contains(frame))
             m_propertiesOutside.append(QStringLiteral("the properties at (%1, %2) %3 x %4 in a work area of %5 x %6")
@@ -426,6 +429,7 @@ private:
     QString m_binShown;
     QStringList m_propertiesShown;
     QStringList m_propertiesOutside;
+    bool m_waitingForPlace = false;
     QString m_fileOffered;
     std::function<void()> m_beforePrint;
     QElapsedTimer m_clock;
