@@ -205,7 +205,7 @@ void frmEvents::buildUi()
     const QMargins around = bodyLayout->contentsMargins();
     bodyLayout->setContentsMargins(around.left(), std::min(around.top(), 4), around.right(), std::min(around.bottom(), 4));
 
-    auto *vertical = new EventsSplitter([this] { return showFirstTrackingRow(); }, body);
+    auto *vertical = new EventsSplitter([this] { return showTrackingBoxes(); }, body);
     auto *horizontal = new QSplitter(Qt::Horizontal, vertical);
     horizontal->addWidget(buildList());
     // The details scroll when the window is too low for them, so that the tabs below keep the
@@ -231,16 +231,16 @@ void frmEvents::buildUi()
 }
 
 // On a low screen the tabs give up what they have beyond their minimum until the details show
-// their first row of tracking boxes whole (the rest of the details scroll).
-bool frmEvents::showFirstTrackingRow()
+// every tracking box whole, the last row too (the rest of the details scroll).
+bool frmEvents::showTrackingBoxes()
 {
     auto *vertical = findChild<EventsSplitter *>();
     auto *details = findChild<QScrollArea *>(QStringLiteral("scrDetails"));
     if (!vertical || !details || vertical->count() != 2)
         return false;
-    const QWidget *first = chkTrack[0];
+    const QWidget *last = chkCandleLighting; // in the last row of the tracking boxes
     const auto *grid = qobject_cast<const QGridLayout *>(szrDetails->layout());
-    const int below = first->mapTo(details->viewport(), QPoint(0, first->height())).y() + details->verticalScrollBar()->value()
+    const int below = last->mapTo(details->viewport(), QPoint(0, last->height())).y() + details->verticalScrollBar()->value()
                       + (grid ? std::max(0, grid->verticalSpacing()) : 0);
     const int needed = below + vertical->widget(0)->height() - details->viewport()->height();
     const QList<int> sizes = vertical->sizes();

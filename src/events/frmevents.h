@@ -115,7 +115,7 @@ private:
     // A caption whose mnemonic moves the focus to buddy.
     static QLabel *captionFor(const QString &text, QWidget *buddy, QWidget *parent);
     void buildUi();
-    bool showFirstTrackingRow();
+    bool showTrackingBoxes();
     QWidget *buildList();
     void addPrintBand();
     void removePrintBand();

@@ -82,8 +82,8 @@ QWidget *frmEvents::buildDetails()
     szrDetails = new QWidget(this);
     szrDetails->setObjectName(QStringLiteral("szrDetails"));
     auto *layout = new QGridLayout(szrDetails);
-    // Rows close together and narrow margins above and below: the tracking boxes' first row in
-    // view in a logical 1024 by 560 work area, in the taller fonts of some desktops too.
+    // Rows close together and narrow margins above and below: the tracking boxes in view in a
+    // logical 1024 by 560 work area, in the taller fonts of some desktops too.
     layout->setVerticalSpacing(2);
     const QMargins outside = layout->contentsMargins();
     layout->setContentsMargins(outside.left(), std::min(outside.top(), 4), outside.right(), std::min(outside.bottom(), 4));
@@ -154,23 +154,9 @@ QWidget *frmEvents::buildDetails()
     put(QStringLiteral("Start Time:"), dtmEventTime[0]);
     put(QStringLiteral("End Time:"), dtmEventTime[1], 2);
     ++row;
-    put(QStringLiteral("Theme:"), txtPInfo[1], 0, 3);
-    ++row;
-    put(QStringLiteral("Location:"), txtLocation, 0, 3);
-    ++row;
-    put(QStringLiteral("City:"), cboPInfo[0]);
-    put(QStringLiteral("State:"), cboPInfo[1], 2);
-    ++row;
-    put(QStringLiteral("Postal Code:"), txtPInfo[3]);
-    put(QStringLiteral("Country:"), txtPInfo[4], 2);
-    ++row;
-    put(QStringLiteral("Colors:"), txtPInfo[5]);
-    put(QStringLiteral("Style:"), cboPInfo[2], 2);
-    ++row;
-    put(QStringLiteral("Food Service:"), cboPInfo[3]);
-    put(QStringLiteral("Estimated # of Guests:"), lngEstNumGuests, 2);
-    ++row;
-
+    // What the event tracks comes right after when it is, above the place and the party's style: the
+    // boxes decide which pages the tabs below offer, and stay in view on a low screen in any font
+    // while the fields after them scroll.
     auto *options = new QGroupBox(szrDetails);
     options->setObjectName(QStringLiteral("szrEventOptions"));
     auto *optionsLayout = new QGridLayout(options);
@@ -192,16 +178,32 @@ QWidget *frmEvents::buildDetails()
     optionsLayout->addWidget(chkCandleLighting, 2, 1);
     layout->addWidget(options, row, 0, 1, 4);
     ++row;
+    put(QStringLiteral("Theme:"), txtPInfo[1], 0, 3);
+    ++row;
+    put(QStringLiteral("Location:"), txtLocation, 0, 3);
+    ++row;
+    put(QStringLiteral("City:"), cboPInfo[0]);
+    put(QStringLiteral("State:"), cboPInfo[1], 2);
+    ++row;
+    put(QStringLiteral("Postal Code:"), txtPInfo[3]);
+    put(QStringLiteral("Country:"), txtPInfo[4], 2);
+    ++row;
+    put(QStringLiteral("Colors:"), txtPInfo[5]);
+    put(QStringLiteral("Style:"), cboPInfo[2], 2);
+    ++row;
+    put(QStringLiteral("Food Service:"), cboPInfo[3]);
+    put(QStringLiteral("Estimated # of Guests:"), lngEstNumGuests, 2);
+    ++row;
 
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);
     layout->setRowStretch(row, 1);
 
     // Tab follows the layout row by row, left to right.
-    QWidget *const tabOrder[] = {txtParty, txtPInfo[0], dtmEventDate, chkAddTask, dtmEventTime[0], dtmEventTime[1], txtPInfo[1],
-                                 txtLocation, cboPInfo[0], cboPInfo[1], txtPInfo[3], txtPInfo[4], txtPInfo[5],
-                                 cboPInfo[2], cboPInfo[3], lngEstNumGuests, chkTrack[0], chkTrack[3],
-                                 chkTrack[1], chkTrack[4], chkTrack[2], chkCandleLighting};
+    QWidget *const tabOrder[] = {txtParty,        txtPInfo[0], dtmEventDate, chkAddTask,  dtmEventTime[0], dtmEventTime[1],
+                                 chkTrack[0],     chkTrack[3], chkTrack[1],  chkTrack[4], chkTrack[2],     chkCandleLighting,
+                                 txtPInfo[1],     txtLocation, cboPInfo[0],  cboPInfo[1], txtPInfo[3],     txtPInfo[4],
+                                 txtPInfo[5],     cboPInfo[2], cboPInfo[3],  lngEstNumGuests};
     for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
     return szrDetails;

@@ -239,12 +239,12 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("next");
-        const char *order[] = {"txtParty",        "txtPInfo(0)",        "dtmEventDate",        "chkAddTask",
-                               "dtmEventTime(0)", "dtmEventTime(1)",    "txtPInfo(1)",         "txtPInfo(2)",
-                               "cboPInfo(0)",     "cboPInfo(1)",        "txtPInfo(3)",         "txtPInfo(4)",
-                               "txtPInfo(5)",     "cboPInfo(2)",        "cboPInfo(3)",         "lngEstNumGuests",
-                               "chkTrackInvitations", "chkTrackHonors", "chkTrackBudget",      "chkTrackVolFood",
-                               "chkTrackGifts",   "chkCandleLighting"};
+        const char *order[] = {"txtParty",            "txtPInfo(0)",    "dtmEventDate",   "chkAddTask",
+                               "dtmEventTime(0)",     "dtmEventTime(1)", "chkTrackInvitations", "chkTrackHonors",
+                               "chkTrackBudget",      "chkTrackVolFood", "chkTrackGifts",  "chkCandleLighting",
+                               "txtPInfo(1)",         "txtPInfo(2)",    "cboPInfo(0)",    "cboPInfo(1)",
+                               "txtPInfo(3)",         "txtPInfo(4)",    "txtPInfo(5)",    "cboPInfo(2)",
+                               "cboPInfo(3)",         "lngEstNumGuests"};
         for (std::size_t i = 0; i + 1 < std::size(order); ++i)
             QTest::addRow("%s", order[i]) << QString::fromLatin1(order[i]) << QString::fromLatin1(order[i + 1]);
     }

@@ -968,9 +968,9 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
-    // The events screen opens with the first row of its tracking boxes whole in view, within the
-    // work area, without scrolling: in the run's font and in Noto Sans of the same size, whose lines
-    // are taller (the desktops that install Noto).
+    // The events screen opens with every tracking box whole in view, within the work area, without
+    // scrolling: in the run's font and in Noto Sans of the same size, whose lines are taller (the
+    // desktops that install Noto).
     void eventTrackingBoxesInView_data()
     {
         QTest::addColumn<QString>("family");
@@ -999,7 +999,8 @@ private slots:
         const auto faults = [screen, details] {
             QStringList found;
             const QRect shown = details->viewport()->rect();
-            for (const char *name : {"chkTrackInvitations", "chkTrackHonors"}) {
+            for (const char *name : {"chkTrackInvitations", "chkTrackBudget", "chkTrackGifts", "chkTrackHonors", "chkTrackVolFood",
+                                     "chkCandleLighting"}) {
                 auto *box = screen->findChild<QWidget *>(QString::fromLatin1(name));
                 const QRect area(box->mapTo(details->viewport(), QPoint()), box->size());
                 if (!shown.contains(area))
