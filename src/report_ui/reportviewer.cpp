@@ -11,6 +11,7 @@
 #include "widgets/notices.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -22,6 +23,8 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -141,6 +144,152 @@ private:
     QImage m_cache;
 };
 
+// ---- the tool rows -------------------------------------------------------------------------------
+
+// The viewer's tools on as many rows as its width needs: the first tool bar holds the tools that fit,
+// the second the rest, in their order. A tool bar alone would hide what does not fit behind its
+// extension button, where a large font or a high scale puts the last tools (Zoom In, Cancel) out of
+// sight. Tools move between the rows when the viewer's width or a tool's visibility changes.
+class ViewerToolRows final : public QObject
+{
+public:
+    ViewerToolRows(QWidget &viewer, QToolBar &first, QToolBar &second)
+        : QObject(&viewer), m_viewer(viewer), m_first(first), m_second(second)
+    {
+        viewer.installEventFilter(this);
+    }
+
+    // The tools in their order, each watched for changes of visibility or caption.
+    void watch(QAction *action)
+    {
+        m_order.push_back(action);
+        if (!m_second.actions().isEmpty() && m_first.actions().contains(action)) {
+            m_first.removeAction(action); // a tool added last follows the others on the second row
+            m_second.addAction(action);
+        }
+        connect(action, &QAction::changed, this, [this] { flow(); });
+        flow();
+    }
+
+    void flow()
+    {
+        if (m_flowing)
+            return;
+        m_flowing = true;
+        const qsizetype split = fittingCount();
+        moveBetweenRows(split);
+        reachInOrder();
+        m_second.setVisible(m_first.isVisibleTo(&m_viewer) && !m_second.actions().isEmpty());
+        m_flowing = false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_viewer && (event->type() == QEvent::Resize || event->type() == QEvent::Show
+                                     || event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+            flow();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *widgetOf(QAction *action) const
+    {
+        if (QWidget *widget = m_first.widgetForAction(action))
+            return widget;
+        return m_second.widgetForAction(action);
+    }
+
+    // How many of the tools, from the first, fit on the first row.
+    qsizetype fittingCount() const
+    {
+        QStyleOption option;
+        option.initFrom(&m_first);
+        const int spacing = m_first.style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, &option, &m_first);
+        const int margin = m_first.style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, &option, &m_first)
+                           + m_first.style()->pixelMetric(QStyle::PM_ToolBarItemMargin, &option, &m_first);
+        const int room = m_viewer.width() - 2 * margin - m_viewer.contentsMargins().left() - m_viewer.contentsMargins().right();
+        int used = 0;
+        bool anyShown = false;
+        for (qsizetype i = 0; i < qsizetype(m_order.size()); ++i) {
+            QAction *action = m_order[size_t(i)];
+            if (!action->isVisible())
+                continue;
+            const QWidget *widget = widgetOf(action);
+            const int width = widget ? widget->sizeHint().width() : 0;
+            if (anyShown && used + spacing + width > room)
+                return i;
+            used += (anyShown ? spacing : 0) + width;
+            anyShown = true;
+        }
+        return qsizetype(m_order.size());
+    }
+
+    void moveBetweenRows(qsizetype split)
+    {
+        const qsizetype onFirst = m_first.actions().size();
+        if (split == onFirst)
+            return;
+        QWidget *focused = QApplication::focusWidget();
+        QAction *focusedTool = nullptr;
+        for (QAction *action : m_order) {
+            if (focused && widgetOf(action) == focused)
+                focusedTool = action;
+        }
+        if (split < onFirst) {
+            QAction *before = m_second.actions().isEmpty() ? nullptr : m_second.actions().constFirst();
+            for (qsizetype i = split; i < onFirst; ++i) {
+                QAction *action = m_order[size_t(i)];
+                m_first.removeAction(action);
+                m_second.insertAction(before, action);
+            }
+        } else {
+            for (qsizetype i = onFirst; i < split; ++i) {
+                QAction *action = m_order[size_t(i)];
+                m_second.removeAction(action);
+                m_first.addAction(action);
+            }
+        }
+        if (focusedTool) {
+            if (QWidget *widget = widgetOf(focusedTool))
+                widget->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+    // Tools made anew on their row are reached by Tab as before, in their order.
+    void reachInOrder()
+    {
+        // A box's hidden caption goes with it: a reader finds the caption among the box's siblings.
+        for (QToolBar *row : {&m_first, &m_second}) {
+            for (QLabel *caption : row->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+                if (QWidget *field = caption->buddy(); field && field->parentWidget() && field->parentWidget() != row) {
+                    caption->setParent(field->parentWidget());
+                    caption->hide();
+                }
+            }
+        }
+        QWidget *previous = nullptr;
+        for (QAction *action : m_order) {
+            QWidget *widget = widgetOf(action);
+            if (!widget)
+                continue;
+            if (qobject_cast<QToolButton *>(widget))
+                widget->setFocusPolicy(Qt::TabFocus);
+            if (widget->focusPolicy() == Qt::NoFocus)
+                continue;
+            if (previous)
+                QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
+
+    QWidget &m_viewer;
+    QToolBar &m_first;
+    QToolBar &m_second;
+    std::vector<QAction *> m_order;
+    bool m_flowing = false;
+};
+
 // ---- the viewer ----------------------------------------------------------------------------------
 
 ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
@@ -153,6 +302,12 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
     m_toolbar->setObjectName(QStringLiteral("abrViewer"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(m_toolbar);
+    m_toolbarMore = new QToolBar(this);
+    m_toolbarMore->setObjectName(QStringLiteral("abrViewerMore"));
+    m_toolbarMore->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolbarMore->setVisible(false);
+    layout->addWidget(m_toolbarMore);
+    m_toolRows = new ViewerToolRows(*this, *m_toolbar, *m_toolbarMore);
 
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_toc = new QTreeWidget(m_splitter);
@@ -248,6 +403,7 @@ ViewerTool *ReportViewer::makeTool(ViewerTool::Kind kind, const QString &caption
     const auto id = qint16(m_tools.size() + 1);
     m_tools.push_back(std::make_unique<ViewerTool>(kind, id, caption, action));
     ViewerTool *tool = m_tools.back().get();
+    m_toolRows->watch(action);
     if (kind != ViewerTool::Kind::Separator && kind != ViewerTool::Kind::PageNumber && kind != ViewerTool::Kind::Zoom)
         connect(action, &QAction::triggered, this, [this, tool] { toolTriggered(tool); });
     return tool;
@@ -473,6 +629,10 @@ void ReportViewer::setToolbarVisible(bool visible)
 {
     m_toolbarShown = visible;
     m_toolbar->setVisible(visible);
+    if (!visible)
+        m_toolbarMore->setVisible(false);
+    else
+        m_toolRows->flow();
 }
 
 void ReportViewer::setTocVisible(bool visible)

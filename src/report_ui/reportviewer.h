@@ -24,6 +24,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class ReportViewer;
+class ViewerToolRows;
 
 // A tool of the viewer's tool bar: an id, a caption and two switches (shown, enabled). A tool with
 // the id 999 does not act itself; the viewer only reports its click.
@@ -132,6 +133,8 @@ private:
     void zoomStep(int direction);
 
     QToolBar *m_toolbar = nullptr;
+    QToolBar *m_toolbarMore = nullptr; // the tools the first row has no room for
+    ViewerToolRows *m_toolRows = nullptr;
     QSplitter *m_splitter = nullptr;
     QTreeWidget *m_toc = nullptr;
     QScrollArea *m_scroll = nullptr;

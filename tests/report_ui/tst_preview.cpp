@@ -262,6 +262,64 @@ private slots:
         QCOMPARE(preview.arvPreview->pageImage().width(), int(std::ceil(8.5 * 96 * 0.75)));
     }
 
+    // However narrow the window (a large font, a high scale), every tool shows on one of the tool
+    // rows, none behind a tool bar's extension button, and Tab reaches them in their order; widened
+    // again, the tools go back to one row.
+    void everyToolInSight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1400;
+        QTest::newRow("narrow") << 560;
+        QTest::newRow("narrow, then wide") << -560;
+    }
+    void everyToolInSight()
+    {
+        QFETCH(int, width);
+        const FakePrinterBackend printers = testPrinters();
+        UsePrinters use(printers);
+        RecordingPrompts prompts;
+        FakeReport report(twoPageDocument(), true);
+        frmPreview preview;
+        preview.RunReport(report);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        for (const int wide : {std::abs(width), width < 0 ? 1400 : 0}) {
+            if (wide > 0) {
+                preview.resize(wide, 500);
+                QTRY_COMPARE(preview.width(), wide);
+            }
+        }
+        QCoreApplication::processEvents();
+        QStringList faults;
+        QList<QWidget *> shown;
+        for (int index = 0; index < preview.arvPreview->toolCount(); ++index) {
+            QAction *action = preview.arvPreview->tool(index)->action();
+            if (!action->isVisible() || action->isSeparator())
+                continue;
+            QWidget *widget = nullptr;
+            for (auto *bar : preview.findChildren<QToolBar *>()) {
+                if (!widget)
+                    widget = bar->widgetForAction(action);
+            }
+            const QRect place = widget ? QRect(widget->mapTo(&preview, QPoint()), widget->size()) : QRect();
+            if (!widget || !widget->isVisibleTo(&preview) || !preview.rect().contains(place))
+                faults << QStringLiteral("\"%1\" out of sight").arg(preview.arvPreview->tool(index)->caption());
+            else if (widget->isEnabled())
+                shown << widget;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String(", "))));
+        auto *more = preview.findChild<QToolBar *>(QStringLiteral("abrViewerMore"));
+        QVERIFY(more);
+        QVERIFY2(more->isVisible() == (width == 560), qPrintable(QStringLiteral("%1 tools on the second row at %2 px").arg(more->actions().size()).arg(preview.width())));
+        shown.constFirst()->setFocus(Qt::TabFocusReason);
+        for (qsizetype i = 1; i < shown.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY2(focused == shown.at(i) || shown.at(i)->isAncestorOf(focused),
+                     qPrintable(QStringLiteral("Tab went to %1 instead of tool %2").arg(focused ? focused->objectName() : QString()).arg(i)));
+        }
+    }
+
     // A reader hears the preview's parts by name, reads the shown page's words from the page view,
     // and reaches every tool by Tab.
     // A reader reads the shown page by line: the lines across the page top to bottom, each one's
