@@ -233,7 +233,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(Version::productNameText());
     placeOnScreen();
-    GridColumns::keepHeadingsPlain();
+    GridColumns::keepHeadingsWhole();
     ProgramKeys::install(); // before the bars, whose buttons a screen reader hears through it
     qApp->installEventFilter(new DialogKeeper(this));
 

@@ -497,6 +497,14 @@ void frmImport::vsfImport_AfterEdit(int Row, int Col)
                 view->setFocus(Qt::OtherFocusReason);
         }
     }
+    // The column just mapped widens where the name chosen needs more room: a name is never cut.
+    if (const int c = Col - 1; Row == NameImportGrid::mappingRow && c >= 0 && c < m_model->columnCount()) {
+        const int needed = static_cast<QAbstractItemView *>(vsfImportFrozen)->sizeHintForColumn(c);
+        if (needed > vsfImportFrozen->columnWidth(c)) {
+            vsfImport->setColumnWidth(c, needed);
+            vsfImportFrozen->setColumnWidth(c, needed);
+        }
+    }
 }
 
 // The splits an edit offers, each asked before it changes the grid; whether the grid changed.

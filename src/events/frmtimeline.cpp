@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int timeLineHelpContext = 1014;
@@ -113,8 +115,12 @@ bool frmTimeLine::load(qint32 lngPartyID, const QString &strPartyName, Connectio
         return false;
     grdTimeLine->setModel(m_model);
     grdTimeLine->setColumnHidden(TimeLine::PartyID, true);
-    for (int column = 0; column < TimeLine::ColumnCount; ++column)
-        grdTimeLine->setColumnWidthForHeading(column, int(Twips(timeLineWidths[column]).pixels(Twips::screenDpi)));
+    // Each column at least its own width, wider where its entries need it ("Welcome and Toasts"
+    // whole rather than elided beside empty columns).
+    for (int column = 0; column < TimeLine::ColumnCount; ++column) {
+        const int least = int(Twips(timeLineWidths[column]).pixels(Twips::screenDpi));
+        grdTimeLine->setColumnWidthForHeading(column, std::max(least, static_cast<QAbstractItemView *>(grdTimeLine)->sizeHintForColumn(column)));
+    }
     cmdButtons[1]->setEnabled(m_model->rowCount() > 0);
     if (m_model->rowCount() > 0)
         grdTimeLine->setCurrentIndex(m_model->index(0, TimeLine::EventOrder));

@@ -390,7 +390,109 @@ private:
 };
 
 // Turns off the bold heading of the selected columns on every header as it is first shown.
-class GridPlainHeadings final : public QObject
+// Keeps a header's sections at least as wide as their headings need, whatever set one narrower: a
+// width in twips from a smaller font, a model reset that gives every section the default size, a
+// font changed after the widths were set. A section the user narrows by hand stays as left. The
+// check runs once the event loop turns, after the screen has set its widths.
+class GridHeadingKeeper final : public QObject
+{
+public:
+    explicit GridHeadingKeeper(QHeaderView *header) : QObject(header), m_header(header)
+    {
+        connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int) {
+            if (m_pressed)
+                m_userSized.insert(logical);
+            else
+                schedule();
+        });
+        connect(header, &QHeaderView::sectionCountChanged, this, &GridHeadingKeeper::schedule);
+        header->installEventFilter(this);
+        header->viewport()->installEventFilter(this);
+        schedule();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            m_pressed = watched == m_header->viewport();
+            break;
+        case QEvent::MouseButtonRelease:
+            m_pressed = false;
+            break;
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::Show:
+            if (watched == m_header)
+                schedule();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void schedule()
+    {
+        watchModel();
+        if (m_pending)
+            return;
+        m_pending = true;
+        QMetaObject::invokeMethod(this, [this] { keepWhole(); }, Qt::QueuedConnection);
+    }
+
+    void watchModel()
+    {
+        QAbstractItemModel *model = m_header->model();
+        if (model == m_model)
+            return;
+        if (m_model)
+            disconnect(m_model, nullptr, this, nullptr);
+        m_model = model;
+        m_userSized.clear();
+        if (!model)
+            return;
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            m_userSized.clear();
+            schedule();
+        });
+        connect(model, &QAbstractItemModel::headerDataChanged, this, &GridHeadingKeeper::schedule);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &GridHeadingKeeper::schedule);
+    }
+
+    void keepWhole()
+    {
+        m_pending = false;
+        watchModel();
+        if (!m_model || m_header->orientation() != Qt::Horizontal || m_header->isHidden())
+            return;
+        const int last = gridLastShownColumn(*m_header);
+        for (int logical = 0; logical < m_header->count(); ++logical) {
+            const int size = m_header->sectionSize(logical);
+            const QHeaderView::ResizeMode mode = m_header->sectionResizeMode(logical);
+            const bool sizedByQt = mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents
+                                   || (logical == last && m_header->stretchLastSection());
+            if (m_header->isSectionHidden(logical) || size == 0 || m_userSized.contains(logical) || sizedByQt)
+                continue;
+            const int needed = m_header->sectionSizeHint(logical);
+            if (needed > size)
+                m_header->resizeSection(logical, needed);
+        }
+    }
+
+    QHeaderView *m_header;
+    QPointer<QAbstractItemModel> m_model;
+    QSet<int> m_userSized;
+    bool m_pressed = false;
+    bool m_pending = false;
+};
+
+// The program's rule for every grid's headings: each keeps its font when the selection reaches its
+// column (a bold heading is wider than the room its column was given, and was cut), and its
+// column never narrower than it needs.
+class GridWholeHeadings final : public QObject
 {
 public:
     using QObject::QObject;
@@ -399,8 +501,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Polish) {
-            if (auto *header = qobject_cast<QHeaderView *>(watched))
+            if (auto *header = qobject_cast<QHeaderView *>(watched)) {
                 header->setHighlightSections(false);
+                GridColumns::keepHeadingWhole(header);
+            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -496,12 +600,23 @@ void widenToEntries(QAbstractItemView *view, int least, int most)
     view->setMinimumWidth(std::clamp(needed, least, most));
 }
 
-void keepHeadingsPlain()
+void keepHeadingWhole(QHeaderView *header)
 {
-    static QPointer<GridPlainHeadings> installed;
+    if (header->orientation() != Qt::Horizontal)
+        return;
+    for (QObject *child : header->children()) {
+        if (dynamic_cast<GridHeadingKeeper *>(child))
+            return;
+    }
+    new GridHeadingKeeper(header);
+}
+
+void keepHeadingsWhole()
+{
+    static QPointer<GridWholeHeadings> installed;
     if (!qApp || installed)
         return;
-    installed = new GridPlainHeadings(qApp);
+    installed = new GridWholeHeadings(qApp);
     qApp->installEventFilter(installed);
 }
 

@@ -5,6 +5,7 @@
 KELVORA_SCREENS_API_BEGIN
 
 class QAbstractItemView;
+class QHeaderView;
 class QTableView;
 class QTreeView;
 
@@ -41,9 +42,15 @@ void fillWithLastColumn(QTableView *grid);
 // not cut where the screen has room for it.
 void widenToEntries(QAbstractItemView *view, int least, int most);
 
+// A horizontal header's sections stay at least as wide as their headings need, whatever sets one
+// narrower later (a width from a smaller font, a model reset, a font change); one the user narrows
+// by hand stays as left.
+void keepHeadingWhole(QHeaderView *header);
+
 // One rule for every grid of the program: a heading keeps its font when the selection reaches its
-// column (a bold heading is wider than the room its column was given, and was cut).
-void keepHeadingsPlain();
+// column (a bold heading is wider than the room its column was given, and was cut), and every
+// header keeps its headings whole (keepHeadingWhole).
+void keepHeadingsWhole();
 
 } // namespace GridColumns
 

@@ -424,6 +424,29 @@ private slots:
         }
     }
 
+    // A column name chosen for a narrow column shows whole: that column widens, the others keep
+    // their widths.
+    void aChosenNameShowsWhole()
+    {
+        const QString name = QStringLiteral("Significant Other Casual Name");
+        ImportDb t;
+        frmImport screen;
+        showCouplesFile(t, screen, QSize(900, 600));
+        auto *frozen = control<QTableView>(screen, "vsfImportFrozen");
+        const int column = 3; // empty in every row of the file: as narrow as a column gets
+        QList<int> widths;
+        for (int c = 0; c < frozen->model()->columnCount(); ++c)
+            widths << frozen->columnWidth(c);
+        screen.editCell(NameImportGrid::mappingRow, column, name);
+        const int needed = frozen->fontMetrics().horizontalAdvance(name);
+        QVERIFY2(frozen->columnWidth(column - 1) > needed,
+                 qPrintable(QStringLiteral("%1 px for a name of %2").arg(frozen->columnWidth(column - 1)).arg(needed)));
+        for (int c = 0; c < widths.size(); ++c) {
+            if (c != column - 1)
+                QCOMPARE(frozen->columnWidth(c), widths.at(c));
+        }
+    }
+
     // Scrolled to the right end, the mapping rows and the rows below keep their columns in line
     // beside the rows' vertical scroll bar.
     void scrolledRightTheColumnsStayInLine()

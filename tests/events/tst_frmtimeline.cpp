@@ -85,6 +85,22 @@ private slots:
         QVERIFY(d.dialog.isChanged());
     }
 
+    // A stage's description shows whole where its column's own width is too narrow for it, and
+    // the other columns keep theirs.
+    void entriesShowWhole()
+    {
+        TimeLineFixture f;
+        f.c.execute(QStringLiteral("INSERT INTO Music (PartyID, EventOrder, Event, SungBy) VALUES (?, 1, ?, '')"),
+                    {f.partyId, QStringLiteral("Welcome and Toasts by the Grandparents")});
+        TimeLineDialog d(f);
+        QVERIFY(d.loaded);
+        const QModelIndex description = d.cell(0, TimeLine::Description);
+        const int needed = d.grid()->fontMetrics().horizontalAdvance(description.data().toString());
+        QVERIFY2(d.grid()->columnWidth(TimeLine::Description) > needed,
+                 qPrintable(QStringLiteral("%1 px for a text of %2").arg(d.grid()->columnWidth(TimeLine::Description)).arg(needed)));
+        QCOMPARE(d.grid()->columnWidth(TimeLine::SungBy), std::max(64, d.grid()->horizontalHeader()->sectionSizeHint(TimeLine::SungBy)));
+    }
+
     // The row made current after a removal (counted from 0), for the time line and for the grids
     // that share the menu's rule.
     void rowChoice_data()

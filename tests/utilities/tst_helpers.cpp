@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -91,6 +92,8 @@ private slots:
     void treeSizedToItsContents();
     void lastColumnFollowsItsCells_data();
     void lastColumnFollowsItsCells();
+    void headingsStayWhole_data();
+    void headingsStayWhole();
     void optionsScreen();
     void optionsLocate_data();
     void optionsLocate();
@@ -1032,6 +1035,61 @@ void HelpersTest::lastColumnFollowsItsCells()
     const int needed = static_cast<const QAbstractItemView &>(grid).sizeHintForColumn(1);
     QVERIFY(needed > grid.viewport()->width());
     QVERIFY2(grid.columnWidth(1) >= needed, qPrintable(QStringLiteral("%1 < %2").arg(grid.columnWidth(1)).arg(needed)));
+}
+
+// A heading stays whole whatever sets its column narrower after the grid is shown: a width the
+// screen gives, a model reset (which gives each column the default width), a larger font. A column
+// the user narrows by dragging its edge stays as the user left it.
+void HelpersTest::headingsStayWhole_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("width set") << QStringLiteral("width") << true;
+    QTest::newRow("model reset") << QStringLiteral("reset") << true;
+    QTest::newRow("font grown") << QStringLiteral("font") << true;
+    QTest::newRow("narrowed by the user") << QStringLiteral("drag") << false;
+}
+
+void HelpersTest::headingsStayWhole()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, whole);
+    const QString heading = QStringLiteral("Received a Card Last Year");
+    QStandardItemModel model(3, 3);
+    model.setHorizontalHeaderLabels({QStringLiteral("Name"), heading, QStringLiteral("Notes")});
+    QTableView grid;
+    grid.setModel(&model);
+    GridColumns::keepHeadingWhole(grid.horizontalHeader());
+    grid.resize(600, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QHeaderView *header = grid.horizontalHeader();
+    grid.setColumnWidth(1, header->sectionSizeHint(1));
+    QCoreApplication::processEvents();
+    if (change == QLatin1String("width")) {
+        grid.setColumnWidth(1, 30);
+    } else if (change == QLatin1String("reset")) {
+        header->setDefaultSectionSize(30);
+        model.clear();
+        model.setHorizontalHeaderLabels({QStringLiteral("Name"), heading, QStringLiteral("Notes")});
+    } else if (change == QLatin1String("font")) {
+        QFont big = header->font();
+        big.setPointSize(big.pointSize() * 2);
+        header->setFont(big);
+    } else {
+        // The column's right edge dragged 60 px to the left.
+        const int edge = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+        const int y = header->height() / 2;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(edge - 60, y), header->viewport()->mapToGlobal(QPointF(edge - 60, y)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(header->viewport(), &move);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge - 60, y));
+    }
+    QCoreApplication::processEvents();
+    const int needed = header->sectionSizeHint(1);
+    QVERIFY2((grid.columnWidth(1) >= needed) == whole,
+             qPrintable(QStringLiteral("the column is %1 px, its heading needs %2").arg(grid.columnWidth(1)).arg(needed)));
 }
 
 QObject *createHelpersTest()
