@@ -295,7 +295,7 @@ void frmMDI::keepFrameOnScreen()
     m_frameKept = true; // from now on the user places it
     if (size() != m_placedSize)
         return; // sized on purpose since it was placed
-    const QRect kept = WindowPlacement::keptWithin(shownOn->availableGeometry(), frame, inside);
+    const QRect kept = WindowPlacement::keptWithin(shownOn->availableGeometry(), frame, inside, devicePixelRatioF());
     if (kept != inside)
         setGeometry(kept);
 }
