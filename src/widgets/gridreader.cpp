@@ -998,8 +998,12 @@ private:
         const QPointer<QAbstractItemView> view = m_held;
         m_held = nullptr;
         m_holdGrid = false;
-        if (view && view->hasFocus() && view->isVisible())
-            tellCurrentItem(*view);
+        if (!view || !view->hasFocus() || !view->isVisible() || tellCurrentItem(*view))
+            return;
+        // A grid without an item to tell (no rows yet) is told itself: its own focus was held for
+        // the item, and the focus would otherwise land on it unheard.
+        QAccessibleEvent told(view.data(), QAccessible::Focus);
+        passOn(&told);
     }
 
     bool m_byKey = false;

@@ -1,6 +1,7 @@
 #include "bykeys.h"
 
 #include "mailingfixture.h"
+#include "platform/connection.h"
 #include "programscreens.h"
 #include "support/keytarget.h"
 #include "widgets/gridreader.h"
@@ -270,6 +271,27 @@ bool openByKeys(frmMDI &window, const QString &button, const std::function<void(
         beforeOpening();
     press(Qt::Key_Return);
     return focusIn(window.activeScreen());
+}
+
+void showWithAnEvent(MailingFixture &f)
+{
+    const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
+    f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
+    registerProgramScreens();
+    f.window->setEventID(partyId);
+    f.window->show();
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+}
+
+qint32 flowersBudgetCategory(MailingFixture &f, qint32 partyId)
+{
+    f.c().execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category, VendorRequired) VALUES (?, 'Flowers', 0)"), {partyId});
+    const qint32 category = qint32(f.c().lastInsertId());
+    f.c().execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (CategoryID, BusinessID, WorksheetType, Selected) "
+                                 "SELECT ?, BusinessID, 0, 0 FROM Businesses WHERE IsBudget = -1"),
+                  {category});
+    return category;
 }
 
 // The program's start over the fixture's database: the main window loaded, shown and active.

@@ -44,6 +44,11 @@ void onNextDialog(const std::function<void(QDialog &)> &work);
 void afterDialog(QWidget &window);
 // The program's start over the fixture's database: the main window loaded, shown and active.
 bool startAsTheUserDoes(MailingFixture &f);
+// The main window shown and active on Noa's tracked event with the Adlers invited, the program's
+// screens registered.
+void showWithAnEvent(MailingFixture &f);
+// A "Flowers" expense category of the event with its budget worksheet, for the worksheet dialog.
+qint32 flowersBudgetCategory(MailingFixture &f, qint32 partyId);
 // Starts the listener that hears this program's focus on the accessibility bus (atspi_focus.py with
 // its options) and waits until it can read its first line; the reason when the bus's client library
 // is missing, else empty.

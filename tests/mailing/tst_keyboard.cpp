@@ -88,19 +88,6 @@
 
 namespace {
 
-// The main window shown and active on Noa's tracked event with the Adlers invited, the program's
-// screens registered.
-void showWithAnEvent(MailingFixture &f)
-{
-    const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
-    f.household(partyId, QStringLiteral("Ann"), QStringLiteral("Adler"), QStringLiteral("1 Elm St"), QStringLiteral("Albany"));
-    registerProgramScreens();
-    f.window->setEventID(partyId);
-    f.window->show();
-    QApplication::setActiveWindow(f.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-}
-
 // Ctrl with the key of a Latin letter, as X gives it when the user's one layout is Hebrew: the
 // Hebrew letter, its keysym and the key's X keycode (38 is the A key).
 void pressCtrlInHebrew(QChar hebrew, quint32 keycode)
@@ -175,17 +162,6 @@ private:
     QPointer<QWidget> m_seen;
     int m_ticks = 0;
 };
-
-// A "Flowers" expense category of the event with its budget worksheet, for the worksheet dialog.
-qint32 flowersBudgetCategory(MailingFixture &f, qint32 partyId)
-{
-    f.c().execute(QStringLiteral("INSERT INTO ExpenseCategories (PartyID, Category, VendorRequired) VALUES (?, 'Flowers', 0)"), {partyId});
-    const qint32 category = qint32(f.c().lastInsertId());
-    f.c().execute(QStringLiteral("INSERT INTO BusinessPartyAssignments (CategoryID, BusinessID, WorksheetType, Selected) "
-                                 "SELECT ?, BusinessID, 0, 0 FROM Businesses WHERE IsBudget = -1"),
-                  {category});
-    return category;
-}
 
 // The headings of the columns the program's grids and trees hide (their keys): a reader must not
 // hear them as columns. A heading a grid also shows is left out.

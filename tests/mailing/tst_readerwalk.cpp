@@ -11,7 +11,9 @@
 #include "platform/prompts.h"
 #include "report_ui/model/reportmaker.h"
 #include "reportdoc/textmetrics.h"
+#include "support/heardfocus.h"
 #include "support/testsupport.h"
+#include "widgets/gridreader.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -351,6 +353,20 @@ bool addThroughItsDialog(ReaderWalk &walk, QWidget &window, const QString &dialo
     return opened;
 }
 
+// The focus told since the recorder was cleared, each as "<window>: <field>: <name told>", the
+// window the dialog's "in the dialog" where one is given, else the window's object name.
+QStringList toldFocusByWindow(const QWidget *dialog = nullptr)
+{
+    QStringList told;
+    for (const HeardFocus::Told &focus : std::as_const(HeardFocus::told())) {
+        const auto *widget = qobject_cast<const QWidget *>(focus.object.data());
+        const QWidget *window = widget ? widget->window() : nullptr;
+        const QString windowName = !window ? QStringLiteral("(gone)") : window == dialog ? QStringLiteral("in the dialog") : window->objectName();
+        told << QStringLiteral("%1: %2: %3").arg(windowName, widget ? widget->objectName() : QString(), focus.name);
+    }
+    return told;
+}
+
 } // namespace
 
 class TestReaderWalk : public QObject
@@ -358,6 +374,66 @@ class TestReaderWalk : public QObject
     Q_OBJECT
 
 private slots:
+    // The focus a reader is told, recorded behind the program's reading before any screen installs it.
+    void initTestCase() { QVERIFY(HeardFocus::install()); }
+
+    // Coming back from a dialog, or into a dialog that opens, a reader is told the focus once,
+    // where it lands, also where that is a grid without rows: after Escape from Add a Task the
+    // empty tasks' grid; on Return on a Budget cell the worksheet's empty items.
+    void comingBackHeardWhereTheFocusLands_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");         // where the keys start on the screen
+        QTest::addColumn<bool>("heardInTheDialog"); // what is judged: the opening, else the way back
+        QTest::newRow("back from Add a Task by Escape") << "btnCheckLists" << "vsfChecklist" << false;
+        QTest::newRow("the worksheet opened by Return on Budget") << "btnFinances" << "vsfBudget" << true;
+    }
+    void comingBackHeardWhereTheFocusLands()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(bool, heardInTheDialog);
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_reader_walk_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        MailingFixture f;
+        showWithAnEvent(f);
+        flowersBudgetCategory(f, f.window->EventID());
+        frmMDI &window = *f.window;
+        window.abrMDI_ToolClick(button);
+        for (int i = 0; i < 3 && !focusIn(window.activeScreen()); ++i)
+            press(Qt::Key_F6);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, field), qPrintable(focusedName()));
+        auto *grid = qobject_cast<QAbstractItemView *>(QApplication::focusWidget());
+        int budget = 0; // the worksheet opens on the Budget column's cell
+        while (budget < grid->model()->columnCount() && grid->model()->headerData(budget, Qt::Horizontal).toString() != QLatin1String("Budget"))
+            ++budget;
+        if (budget < grid->model()->columnCount())
+            grid->setCurrentIndex(grid->model()->index(0, budget));
+        QTRY_VERIFY(GridReader::settled());
+        QStringList inTheDialog; // what was told from the dialog's opening until it settled
+        bool opened = false;
+        onNextDialog([&](QDialog &dialog) {
+            opened = true;
+            QTRY_VERIFY(GridReader::settled());
+            inTheDialog = toldFocusByWindow(&dialog);
+            HeardFocus::told().clear();
+            press(Qt::Key_Escape);
+        });
+        HeardFocus::told().clear();
+        if (heardInTheDialog)
+            press(Qt::Key_Return);
+        else
+            press(Qt::Key_N, Qt::ControlModifier);
+        afterDialog(window);
+        QVERIFY(opened);
+        QTRY_COMPARE(focusedName(), field);
+        QTRY_VERIFY(GridReader::settled());
+        const QStringList told = heardInTheDialog ? inTheDialog : toldFocusByWindow();
+        const QString where = heardInTheDialog ? QStringLiteral("in the dialog: ") : QStringLiteral("frmMDI: ") + field;
+        QVERIFY2(told.size() == 1 && told.first().startsWith(where), qPrintable(told.join(QLatin1Char('\n'))));
+    }
+
     void everyStopHeardAsItIs();
 };
 
