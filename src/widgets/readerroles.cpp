@@ -8,10 +8,12 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -213,6 +215,86 @@ public:
     }
 };
 
+// A drop-down list read as Qt reads it (its list its first child, an editable one's text part its
+// second, its actions opening and closing the list), but for its name and value. Qt 6.4 on Linux
+// names a box by its text and, where that is empty, gives its caption as both its name and its
+// value, which a reader hears twice ("Paper Bin: Paper Bin:"); and it names an editable box by what
+// is typed, renamed at each key with no event. Here a box with nothing chosen has no value and no
+// name beside its caption, and an editable box is named by its caption, what is typed its value.
+// Can go when Qt's combo box on Linux gives an empty text as empty and names an editable box by its
+// caption.
+class DropDownReader final : public QAccessibleWidget
+{
+public:
+    explicit DropDownReader(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1 && box()->isEditable())
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int childCount() const override { return box()->isEditable() ? 2 : 1; }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (child && child->object() == box()->view())
+            return 0;
+        if (child && box()->isEditable() && child->object() == box()->lineEdit())
+            return 1;
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        QLineEdit *text = box()->isEditable() ? box()->lineEdit() : nullptr;
+        if (text && QRect(text->mapToGlobal(QPoint(0, 0)), text->size()).contains(x, y))
+            return child(1);
+        return nullptr;
+    }
+    // An editable box passes its focus to its text part, which is where a reader's focus is.
+    QAccessibleInterface *focusChild() const override { return box()->isEditable() ? child(1) : nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            if (box()->isEditable() || (box()->currentText().isEmpty() && relations(QAccessible::Label).isEmpty()))
+                return QAccessibleWidget::text(t); // its caption, or the name the program gave it
+            return box()->currentText();
+        case QAccessible::Value: return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
+        case QAccessible::Accelerator: return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->view()->isVisible();
+        state.editable = box()->isEditable();
+        return state;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    QString localizedActionDescription(const QString &action) const override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            return QComboBox::tr("Open the combo box selection popup");
+        return QString();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (box()->view()->isVisible())
+            box()->hidePopup();
+        else
+            box()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+};
+
 // A widget that shows a text as a picture, read as the text: a read-only document with a caret the
 // reader moves.
 class ShownTextReader final : public QAccessibleWidget, public ReaderText::TextByPieces
@@ -289,6 +371,8 @@ QAccessibleInterface *roleReaderFactory(const QString &, QObject *object)
 {
     if (object->isWidgetType() && object->property(shownTextProperty).isValid())
         return new ShownTextReader(static_cast<QWidget *>(object));
+    if (auto *box = qobject_cast<QComboBox *>(object))
+        return new DropDownReader(box);
     if (qobject_cast<QTabWidget *>(object) || qobject_cast<QCalendarWidget *>(object))
         return new FocusPassingReader(static_cast<QWidget *>(object));
     if (auto *button = qobject_cast<QAbstractButton *>(object)) {

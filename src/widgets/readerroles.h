@@ -13,7 +13,9 @@ class QWidget;
 
 // What a screen reader is told a button or a link is, where the toolkit would tell it wrong: a
 // button that stays down to show where the user is, heard as a button to press (not a check box);
-// the key that uses a tool, told as its shortcut; a label that opens something, heard as a link.
+// the key that uses a tool, told as its shortcut; a label that opens something, heard as a link;
+// a drop-down list with nothing chosen, heard without a value (not as its caption), and an editable
+// one named by its caption, what is typed its value.
 namespace ReaderRoles {
 
 // Puts the program's reading of the buttons and links below in front of the toolkit's own; once is
