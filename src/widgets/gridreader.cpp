@@ -933,14 +933,21 @@ public:
 
     static GridEntries *installed;
 
-    // Whether the event is the focus of a grid whose telling waits until the focus settles.
-    bool holds(const QAccessibleEvent &event) const
+    // Whether the event is the focus of a grid whose telling waits until the focus settles, or of
+    // a field the focus came back to from a menu.
+    bool holds(const QAccessibleEvent &event)
     {
-        return m_held && event.type() == QAccessible::Focus && event.object() == m_held && (event.child() >= 0 || m_holdGrid);
+        if (event.type() != QAccessible::Focus)
+            return false;
+        if (m_backFromMenu && event.object() == m_backFromMenu) {
+            m_backFromMenuHeld = true;
+            return true;
+        }
+        return m_held && event.object() == m_held && (event.child() >= 0 || m_holdGrid);
     }
 
-    // Whether a grid's telling waits for the focus to settle.
-    bool holding() const { return !m_held.isNull(); }
+    // Whether a telling waits for the focus to settle.
+    bool holding() const { return !m_held.isNull() || !m_backFromMenu.isNull(); }
 
     // Where the grid's telling waits for the focus to settle, that telling is its current item
     // alone; false where it does not wait.
@@ -967,10 +974,14 @@ protected:
             if (watched->isWidgetType())
                 m_leaving = static_cast<QWidget *>(watched);
             break;
-        case QEvent::FocusIn:
-            if (QAbstractItemView *view = readableGrid(watched))
-                entered(*view, static_cast<QFocusEvent *>(event)->reason());
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (watched->isWidgetType() && (reason == Qt::MenuBarFocusReason || reason == Qt::PopupFocusReason))
+                backFromMenu(static_cast<QWidget *>(watched));
+            else if (QAbstractItemView *view = readableGrid(watched))
+                entered(*view, reason);
             break;
+        }
         default:
             break;
         }
@@ -993,6 +1004,32 @@ private:
         constexpr int settlingMilliseconds = 100;
         QTimer::singleShot(settlingMilliseconds, this, [this] { settle(); });
     }
+    // The focus given back to a field as a menu closes is told once the menu's command has run,
+    // and only where that opened no dialog: the reader hears the dialog's field, not the field
+    // under it on the way (the designer's page before its Page Setup). Qt 6.4's menu bar gives the
+    // focus back as its menu closes, before the command that the user chose runs.
+    void backFromMenu(QWidget *field)
+    {
+        m_backFromMenu = field;
+        m_backFromMenuHeld = false;
+        QTimer::singleShot(0, this, [this] { settleBackFromMenu(); });
+    }
+    void settleBackFromMenu()
+    {
+        const QPointer<QWidget> field = m_backFromMenu;
+        const bool held = m_backFromMenuHeld;
+        m_backFromMenu = nullptr;
+        m_backFromMenuHeld = false;
+        if (!held || !field || !field->hasFocus() || !field->isVisible())
+            return;
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal != field->window())
+            return; // the command's dialog has the focus, and tells it
+        if (QAbstractItemView *view = readableGrid(field); view && tellCurrentItem(*view))
+            return;
+        QAccessibleEvent told(field.data(), QAccessible::Focus);
+        passOn(&told);
+    }
     void settle()
     {
         const QPointer<QAbstractItemView> view = m_held;
@@ -1010,6 +1047,8 @@ private:
     QPointer<QWidget> m_leaving;
     QPointer<QAbstractItemView> m_held;
     bool m_holdGrid = false;
+    QPointer<QWidget> m_backFromMenu;
+    bool m_backFromMenuHeld = false; // its focus was told by the toolkit, and held
 };
 
 GridEntries *GridEntries::installed = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 #include "report_ui/model/reportmaker.h"
 #include "reportdoc/textmetrics.h"
+#include "stationery/frmstationerydesign.h"
 #include "support/heardfocus.h"
 #include "support/testsupport.h"
 #include "widgets/gridreader.h"
@@ -22,6 +23,7 @@
 #include <QDebug>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTabBar>
@@ -432,6 +434,61 @@ private slots:
         const QStringList told = heardInTheDialog ? inTheDialog : toldFocusByWindow();
         const QString where = heardInTheDialog ? QStringLiteral("in the dialog: ") : QStringLiteral("frmMDI: ") + field;
         QVERIFY2(told.size() == 1 && told.first().startsWith(where), qPrintable(told.join(QLatin1Char('\n'))));
+    }
+
+    // The designer's Page Setup, chosen from its File menu by keys: a reader hears the dialog's
+    // field where the focus lands, nothing of the designer on the way; Escape brings it straight
+    // back to the page.
+    void designersPageSetupHeardWhereTheFocusLands()
+    {
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_reader_walk_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        MailingFixture f;
+        const qint32 partyId = f.trackedEvent(QStringLiteral("Noa's Bat Mitzvah"));
+        f.c().execute(QStringLiteral("INSERT INTO StationerySetup (PartyID, StationeryTypeID, DocumentName) VALUES (?, 1, 'Thank You')"), {partyId});
+        frmStationeryDesign designer;
+        QVERIFY(designer.open(qint32(f.c().lastInsertId()), 1, 0, QString(), partyId));
+        designer.show();
+        QApplication::setActiveWindow(&designer);
+        QVERIFY(QTest::qWaitForWindowActive(&designer));
+        QTRY_VERIFY(QApplication::focusWidget());
+        const QWidget *onThePage = QApplication::focusWidget();
+        QTRY_VERIFY(GridReader::settled());
+        QStringList opening;
+        bool opened = false;
+        onNextDialog([&](QDialog &dialog) {
+            opened = true;
+            QTRY_VERIFY(GridReader::settled());
+            opening = toldFocusByWindow(&dialog);
+            HeardFocus::told().clear();
+            press(Qt::Key_Escape);
+        });
+        HeardFocus::told().clear();
+        press(Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        for (int i = 0; i < 20 && QApplication::activePopupWidget(); ++i) {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (menu && menu->activeAction() && menu->activeAction()->objectName() == QLatin1String("btnPageSetup"))
+                break;
+            press(Qt::Key_Down);
+        }
+        press(Qt::Key_Return);
+        afterDialog(designer);
+        QVERIFY(opened);
+        QTRY_COMPARE(QApplication::focusWidget(), onThePage);
+        QTRY_VERIFY(GridReader::settled());
+        // The menu's items as the keys walk them, then the dialog's field alone.
+        QStringList beyondTheMenu;
+        for (const QString &told : std::as_const(opening)) {
+            if (!told.startsWith(QLatin1String("mnu")) && !told.contains(QLatin1String(": mnuMain: ")))
+                beyondTheMenu << told;
+        }
+        QVERIFY2(beyondTheMenu.size() == 1 && beyondTheMenu.first().startsWith(QLatin1String("in the dialog: ")),
+                 qPrintable(opening.join(QLatin1Char('\n'))));
+        // Escape: the page alone, where the focus was.
+        const QStringList back = toldFocusByWindow();
+        QVERIFY2(back.size() == 1 && back.first().startsWith(QLatin1String("frmStationeryDesign: ")), qPrintable(back.join(QLatin1Char('\n'))));
     }
 
     void everyStopHeardAsItIs();
