@@ -12,6 +12,7 @@
 #include "report_ui/model/reportexport.h"
 #include "report_ui/reportviewer.h"
 #include "reportdoc/reportinterface.h"
+#include "widgets/gridreader.h"
 #include "widgets/notices.h"
 #include "widgets/toldonce.h"
 
@@ -319,6 +320,9 @@ void frmPreview::arvPreview_ToolClick(ViewerTool &tool)
             // While the report runs, this click comes from inside its run: the report ends at its
             // next page, and the window that closes here releases it.
             report->stop();
+            // A reader hears where the focus lands once the window has closed, not this window's
+            // tool that the alert gives the focus back to on the way.
+            const GridReader::SettlingFocus closing(this);
             {
                 const RunCursorLift lift(arvPreview->isRunning());
                 Notices::inform(QStringLiteral("Report Canceled"), Prompts::Icon::Information);

@@ -29,6 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QToolBar>
 #include <QToolBox>
 #include <QTreeWidget>
@@ -489,6 +490,52 @@ private slots:
         // Escape: the page alone, where the focus was.
         const QStringList back = toldFocusByWindow();
         QVERIFY2(back.size() == 1 && back.first().startsWith(QLatin1String("frmStationeryDesign: ")), qPrintable(back.join(QLatin1Char('\n'))));
+    }
+
+    // The preview's Cancel tool pressed by Return, its "Report Canceled" answered by Return: a
+    // reader hears the reports' list the focus comes back to, and nothing of the preview that
+    // closes, even where the window manager gives the preview the focus back as the alert goes.
+    void backFromReportCanceledHeardWhereTheFocusLands()
+    {
+        if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("needs the accessibility bus: tst_reader_walk_atspi runs it with one");
+        QTRY_VERIFY(QAccessible::isActive());
+        MailingFixture f;
+        showWithAnEvent(f);
+        frmMDI &window = *f.window;
+        window.abrMDI_ToolClick(QStringLiteral("btnReports"));
+        for (int i = 0; i < 3 && !focusIn(window.activeScreen()); ++i)
+            press(Qt::Key_F6);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfReports")), qPrintable(focusedName()));
+        QTRY_VERIFY(GridReader::settled());
+        bool canceled = false;
+        onNextDialog([&](QDialog &preview) {
+            QToolButton *cancel = nullptr; // the window's own Cancel tool
+            for (QToolButton *tool : preview.findChildren<QToolButton *>()) {
+                if (tool->defaultAction() && tool->defaultAction()->text() == QLatin1String("Cancel"))
+                    cancel = tool;
+            }
+            QVERIFY(cancel && cancel->isVisible());
+            cancel->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(cancel->hasFocus());
+            Prompts::install(nullptr); // the program's own alert
+            onNextDialog([&canceled, &preview](QDialog &alert) {
+                canceled = true;
+                // The window under the alert active again as it closes, as a window manager makes it.
+                QObject::connect(&alert, &QDialog::finished, &preview, [&preview] { QApplication::setActiveWindow(&preview); });
+                HeardFocus::told().clear();
+                press(Qt::Key_Return);
+            });
+            press(Qt::Key_Return);
+            Prompts::install(&f.prompts);
+        });
+        press(Qt::Key_P, Qt::ControlModifier);
+        afterDialog(window);
+        QVERIFY(canceled);
+        QTRY_COMPARE(focusedName(), QStringLiteral("vsfReports"));
+        QTRY_VERIFY(GridReader::settled());
+        const QStringList back = toldFocusByWindow();
+        QVERIFY2(back.size() == 1 && back.first().startsWith(QLatin1String("frmMDI: vsfReports: ")), qPrintable(back.join(QLatin1Char('\n'))));
     }
 
     void everyStopHeardAsItIs();
