@@ -208,6 +208,13 @@ void ContractReport::setDatePrinted()
     label->width = std::clamp(std::ceil(ReportDoc::textWidth(label->caption, label->font)) + 60, label->width, room);
 }
 
+void ContractReport::turnToLandscape()
+{
+    printerObject().setOrientation(2);
+    control<Label>(QStringLiteral("lblReportName"))->width = landscapeWidth;
+    control<Label>(QStringLiteral("lblCriteria"))->width = landscapeWidth;
+}
+
 void ContractReport::placeLogoInLandscape()
 {
     auto *logo = control<Image>(QStringLiteral("imgLogo"));

@@ -50,6 +50,10 @@ protected:
     void setDatePrinted();
     // With the printer in landscape, the logo imgLogo ends 50 twips inside the printable width.
     void placeLogoInLandscape();
+    // The page turned to landscape for a table too wide for portrait: the titles and criteria
+    // centred across landscapeWidth.
+    void turnToLandscape();
+    static constexpr double landscapeWidth = 14400;
 
 private:
     void fitFurnitureToPaper();

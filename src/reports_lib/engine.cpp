@@ -411,10 +411,8 @@ void translateItem(Item &item, const QPointF &by)
         item);
 }
 
-// What a figure keeps clear of the next control beside it, so that two figures side by side never
-// read as one number; and the smallest size its font steps down to.
-constexpr double figureClearance = 60;
-constexpr double smallestFigureSize = 4;
+// The smallest size a figure's font steps down to: the smallest a report prints its words in.
+constexpr double smallestFigureSize = smallestWholeWordSize;
 
 struct FigureFit
 {
@@ -442,10 +440,12 @@ QStringList figureWordLines(const QString &text, const FontSpec &font, double ro
 // put it, so that its column lines up; on its other side (both sides when centred) it keeps clear of
 // the next control of its row, or stays within the section. A figure wider than its box
 // takes the free space there; one that still does not fit prints in a font stepped down by half
-// points until it does. A text that may wrap (a date or a time of words) takes two or more lines
-// between its words where they fit the box's height at a larger size than one line would, and
-// wraps at the smallest size where nothing else fits: it never reaches over the next control. The
-// box given back holds the box and the figure.
+// points until it does, to smallestFigureSize at the least (the reports share their columns' width
+// so that their figures fit at that size). A text that may wrap (a date or a time of words) takes
+// two or more lines between its words where they fit the box's height at a larger size than one
+// line would, and wraps at the smallest size where nothing else fits. A figure still too wide at
+// the smallest size is never cut: it takes the width it needs, reaching past the free space on
+// the side it is not aligned to. The box given back holds the box and the figure.
 FigureFit fitFigure(const TextControl &field, const QString &text, const QRectF &box, const QList<QRectF> &others,
                     double sectionWidth, bool mayWrap = false)
 {
@@ -489,15 +489,17 @@ FigureFit fitFigure(const TextControl &field, const QString &text, const QRectF 
         needed = lineWidth(text, fit.font);
     for (const QString &line : std::as_const(fit.lines))
         needed = std::max(needed, lineWidth(line, fit.font));
+    const bool tooWide = needed > room + 0.01; // at the smallest size
     if (field.alignment == 1) {
-        fit.left = std::min(box.left(), std::max(freeLeft, box.right() - needed));
+        fit.left = std::min(box.left(), tooWide ? box.right() - needed : std::max(freeLeft, box.right() - needed));
         fit.width = box.right() - fit.left;
     } else if (field.alignment == 0) {
-        fit.width = std::max(box.width(), std::min(freeRight - box.left(), needed));
+        fit.width = std::max(box.width(), tooWide ? needed : std::min(freeRight - box.left(), needed));
     } else if (needed > box.width()) {
         // centred on the box, moved only as far as the free space makes it
         double inkLeft = box.center().x() - needed / 2;
-        inkLeft = std::max(freeLeft, std::min(inkLeft, freeRight - needed));
+        if (!tooWide)
+            inkLeft = std::max(freeLeft, std::min(inkLeft, freeRight - needed));
         fit.left = inkLeft;
         fit.width = needed;
     }

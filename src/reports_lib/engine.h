@@ -131,6 +131,10 @@ private:
     mutable bool m_wholeNumberValid = false;
 };
 
+// What a figure keeps clear of the next control beside it, so that two figures side by side never
+// read as one number.
+inline constexpr double figureClearance = 60;
+
 class CheckBox final : public TextControl
 {
 public:

@@ -1,6 +1,7 @@
 #include "reports_lib/rptbudgetdetail.h"
 
 #include "platform/connection.h"
+#include "reports_lib/columnshare.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/reportcontrols.h"
@@ -50,7 +51,42 @@ void addBudgetDetailFooter(Engine::Section &footer, const QString &labelPrefix, 
     footer.height = 1440;
 }
 
+// The item, description, price, quantity and amount columns share the width by what the rows and
+// their totals show: a price or an amount takes the width it needs from the item and the
+// description.
+void shareBudgetDetailColumns(RptBudgetDetail &report, const Recordset &rows)
+{
+    const Engine::Report::Group &category = report.groups().front();
+    const double rates = ColumnShare::largestRate(rows, QStringLiteral("TaxRate")) + ColumnShare::largestRate(rows, QStringLiteral("TipRate"));
+    const QList<qint64> lines = ColumnShare::amountsOf(rows, QStringLiteral("Amount"));
+    const QStringList totals = ColumnShare::totalTexts(lines, rates);
+    QList<ColumnShare::Demand> demands{
+        {report.control<Field>(QStringLiteral("txtPrice")), ColumnShare::amountTexts(ColumnShare::amountsOf(rows, QStringLiteral("Price")))},
+        {report.control<Field>(QStringLiteral("txtQty")), ColumnShare::countTexts(rows, QStringLiteral("Qty"))},
+        {report.control<Field>(QStringLiteral("txtAmount")), ColumnShare::amountTexts(lines)}};
+    for (const char *total : {"SubTtl", "TaxTtl", "TipTtl", "GrandTtl"}) {
+        for (const char *prefix : {"txt", "txtRpt"})
+            demands.append({report.control<Field>(QLatin1String(prefix) + QLatin1String(total)), totals});
+    }
+    RptBudgetDetail::shareItemColumns({category.header, &report.detail(), category.footer, &report.reportFooter()}, 9540, 10620, demands);
+}
+
 } // namespace
+
+void RptBudgetDetail::shareItemColumns(const std::vector<Engine::Section *> &sections, double paidByLeft, double right,
+                                       const QList<ColumnShare::Demand> &demands)
+{
+    using ColumnShare::BandKind;
+    ColumnShare::share(sections,
+                       {{90, BandKind::Fixed},
+                        {810, BandKind::Words, 1440},
+                        {3510, BandKind::Words, 1440},
+                        {6570, BandKind::Figures},
+                        {7650, BandKind::Figures},
+                        {8280, BandKind::Figures},
+                        {paidByLeft, BandKind::Fixed}},
+                       right, right, demands);
+}
 
 RptBudgetDetail::Sums &RptBudgetDetail::Sums::operator+=(const WorksheetFigures &category)
 {
@@ -149,7 +185,9 @@ void RptBudgetDetail::reportStart()
     const auto type = WorksheetType(property(QStringLiteral("WorkSheetType")).toInt());
     Connection connection(dataControl().connectionString);
     FinanceReports::requireOpen(connection);
-    dataControl().setRecordset(connection.query(itemsQuery(sqlWhere(), type), {type}));
+    const Recordset rows = connection.query(itemsQuery(sqlWhere(), type), {type});
+    shareBudgetDetailColumns(*this, rows);
+    dataControl().setRecordset(rows);
 }
 
 void RptBudgetDetail::formatDetail()

@@ -4,6 +4,12 @@
 #include "platform/worksheettype.h"
 #include "reports_lib/contract.h"
 
+#include <vector>
+
+namespace ColumnShare {
+struct Demand;
+} // namespace ColumnShare
+
 // The items of one kind of worksheet (budget, or actual costs) category by category: each item
 // with its tax and tip boxes, and after each category its worksheet's figures (sub total, tax and
 // tip at its rates, and grand total); the report's totals at the end.
@@ -22,6 +28,12 @@ public:
     // The caption shown in its label, on one line: the label widens to the left for a caption
     // that a locale's figures make longer ("Tax (১৫.০০%):" in bn_BD), its right edge kept.
     static void showRateCaption(Engine::Label &label, const QString &kind, PercentRate rate);
+
+    // The items' columns of a worksheet (tax and tip, item, description, price, quantity, amount,
+    // then the payer from paidByLeft to right) in sections, sharing their width by demands: the
+    // price, quantity and amount take theirs from the item and the description.
+    static void shareItemColumns(const std::vector<Engine::Section *> &sections, double paidByLeft, double right,
+                                 const QList<ColumnShare::Demand> &demands);
 
     // The report's totals: the categories' figures as their footers print them, added.
     struct Sums

@@ -1,6 +1,7 @@
 #include "reports_lib/rptmasterbudget.h"
 
 #include "platform/connection.h"
+#include "reports_lib/columnshare.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/reportcontrols.h"
@@ -8,6 +9,45 @@
 #include <QLocale>
 
 using Engine::Field;
+
+// The six amount columns share the width by what their lines and totals show, taking it from the
+// category names, which wrap.
+void RptMasterBudget::shareColumns(const Recordset &rows)
+{
+    using ColumnShare::BandKind;
+    const QList<qint64> actual = ColumnShare::amountsOf(rows, QStringLiteral("Actual"));
+    const QList<qint64> payments = ColumnShare::amountsOf(rows, QStringLiteral("PaymentsMade"));
+    const QList<qint64> budget = ColumnShare::amountsOf(rows, QStringLiteral("Budget"));
+    QList<qint64> balance;
+    QList<qint64> overUnder;
+    for (qsizetype row = 0; row < actual.size(); ++row) {
+        balance << actual.at(row) - payments.at(row);
+        overUnder << actual.at(row) - budget.at(row);
+    }
+    const std::pair<const char *, QList<qint64>> columns[] = {{"Fundara", ColumnShare::amountsOf(rows, QStringLiteral("Allocated"))},
+                                                              {"Budget", budget},
+                                                              {"Actual", actual},
+                                                              {"Payments", payments},
+                                                              {"Balance", balance},
+                                                              {"OverUnder", overUnder}};
+    QList<ColumnShare::Demand> demands;
+    for (const auto &[name, lines] : columns) {
+        demands.append({control<Field>(QStringLiteral("cnc%1").arg(QLatin1String(name))), ColumnShare::amountTexts(lines)});
+        demands.append({control<Field>(QStringLiteral("cnc%1Ttl").arg(QLatin1String(name))), ColumnShare::totalTexts(lines)});
+    }
+    const QList<ColumnShare::Band> bands{{90, BandKind::Words, 1080},   {2160, BandKind::Figures}, {3600, BandKind::Figures},
+                                         {5040, BandKind::Figures},     {6480, BandKind::Figures}, {7920, BandKind::Figures},
+                                         {9270, BandKind::Figures}};
+    constexpr double right = 10710;
+    double reach = right;
+    // figures too wide for a portrait page even at the smallest size turn the page
+    if (ColumnShare::shortfall(bands, right, reach, demands) > 0) {
+        turnToLandscape();
+        reach = ContractReport::landscapeWidth + 90;
+    }
+    const Engine::Report::Group &summary = groups().front();
+    ColumnShare::share({&pageHeader(), &detail(), summary.footer}, bands, right, reach, demands);
+}
 
 const QString &RptMasterBudget::categoriesQuery()
 {
@@ -76,7 +116,9 @@ void RptMasterBudget::reportStart()
         shown = Money();
     Connection connection(dataControl().connectionString);
     FinanceReports::requireOpen(connection);
-    dataControl().setRecordset(withAllocations(connection.query(categoriesQuery(), {property(QStringLiteral("EventID")).toLongLong()})));
+    const Recordset rows = withAllocations(connection.query(categoriesQuery(), {property(QStringLiteral("EventID")).toLongLong()}));
+    shareColumns(rows);
+    dataControl().setRecordset(rows);
 }
 
 Recordset RptMasterBudget::withAllocations(const Recordset &categories)

@@ -28,6 +28,7 @@ public:
     static Recordset withAllocations(const Recordset &categories);
 
 private:
+    void shareColumns(const Recordset &rows);
     void formatDetail();
     void printTotals();
 

@@ -3,11 +3,13 @@
 #include "names/households.h"
 #include "platform/connection.h"
 #include "platform/localetext.h"
+#include "reports_lib/columnshare.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/guestreports.h"
 #include "reports_lib/partyblock.h"
 #include "reports_lib/reportcontrols.h"
+#include "reports_lib/reportformat.h"
 #include "reports_lib/rptmenuselections.h"
 
 using Engine::Field;
@@ -34,6 +36,25 @@ Field *partyStatsFigure(Section &section, const QString &labelName, const QStrin
 {
     ReportControls::addHeading(section, labelName, caption, labelLeft, top, labelWidth);
     return ReportControls::addText(section, fieldName, QString(), fieldLeft, top, 1200);
+}
+
+// The party's date and time take the width their texts need from the location beside them, so that
+// a long date ("Wednesday, September 29, 2027") prints on its line above the time.
+void sharePartyStatsHeader(Section &header, const Recordset &rows)
+{
+    using ColumnShare::BandKind;
+    QList<ColumnShare::Demand> demands;
+    for (const char *name : {"Date", "Time"}) {
+        Field *field = header.control<Field>(QStringLiteral("txt") + QLatin1String(name));
+        QStringList texts;
+        const int column = rows.fieldIndex(QString::fromLatin1(name));
+        for (int row = 0; column >= 0 && row < rows.recordCount(); ++row)
+            texts << ReportFormat::apply(rows.at(row, column), field->outputFormat);
+        texts.removeDuplicates();
+        demands.append({field, texts});
+    }
+    ColumnShare::share({&header}, {{1260, BandKind::Words, 1800}, {5295, BandKind::Fixed}, {5925, BandKind::Figures}, {6930, BandKind::Fixed}},
+                       7005, 7005, demands);
 }
 
 } // namespace
@@ -141,7 +162,9 @@ void RptPartyStats::reportStart()
     for (ContractReport *sub : std::initializer_list<ContractReport *>{m_invited, m_attending, m_meals}) {
         [[maybe_unused]] const bool declared = sub->setProperty(QStringLiteral("ConnectionString"), dataControl().connectionString);
     }
-    dataControl().source = statement(sqlWhere());
+    const Recordset rows = side().query(statement(sqlWhere()));
+    sharePartyStatsHeader(*groups().front().header, rows);
+    dataControl().setRecordset(rows);
 }
 
 void RptPartyStats::formatParty()

@@ -1,6 +1,8 @@
 #include "reports_lib/rptpayment.h"
 
+#include "platform/connection.h"
 #include "platform/sqltext.h"
+#include "reports_lib/columnshare.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/reportcontrols.h"
@@ -107,5 +109,16 @@ void RptPayment::reportStart()
 {
     m_shownTotal = Money();
     standardStart();
-    dataControl().source = scheduleQuery(sqlWhere());
+    Connection connection(dataControl().connectionString);
+    FinanceReports::requireOpen(connection);
+    const Recordset rows = connection.query(scheduleQuery(sqlWhere()));
+    // the amounts take the width their lines and total need from the vendors' names
+    const QList<qint64> payments = ColumnShare::amountsOf(rows, QStringLiteral("Payment"));
+    using ColumnShare::BandKind;
+    ColumnShare::share({&pageHeader(), &detail(), groups().front().footer},
+                       {{90, BandKind::Words, 1440}, {4590, BandKind::Fixed}, {6390, BandKind::Figures}, {7830, BandKind::Fixed}},
+                       10620, 10620,
+                       {{control<Field>(QStringLiteral("txtPaymentAmount")), ColumnShare::amountTexts(payments)},
+                        {control<Field>(QStringLiteral("txtTotal")), ColumnShare::totalTexts(payments)}});
+    dataControl().setRecordset(rows);
 }

@@ -3,11 +3,14 @@
 #include "platform/connection.h"
 #include "platform/pivot.h"
 #include "platform/prompts.h"
+#include "reports_lib/columnshare.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/reportcontrols.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 using Engine::Field;
 using Engine::Label;
@@ -139,11 +142,35 @@ void RptVendorSummary::reportStart()
     if (n < 6) {
         printerObject().setOrientation(1);
     } else {
-        printerObject().setOrientation(2);
-        control<Label>(QStringLiteral("lblReportName"))->width = 14400;
-        control<Label>(QStringLiteral("lblCriteria"))->width = 14400;
+        turnToLandscape();
     }
     addColumns(columnNames.mid(0, maxColumns));
+    shareColumns(table);
+}
+
+// The vendors' columns take the width their quotes and totals need, from the room right of them
+// and then from the items' names; quotes too wide for a portrait page even at the smallest size
+// turn the page.
+void RptVendorSummary::shareColumns(const Recordset &table)
+{
+    using ColumnShare::BandKind;
+    QList<ColumnShare::Band> bands{{90, BandKind::Words, 1440}};
+    QList<ColumnShare::Demand> demands;
+    for (int i = 1; i <= m_columns; ++i) {
+        const QList<qint64> quotes = ColumnShare::amountsOf(table, table.fields().at(i));
+        bands.append({vendorSummaryFirstLeft + (i - 1) * vendorSummaryPitch, BandKind::Figures});
+        demands.append({control<Field>(QStringLiteral("txtQuote%1").arg(i)), ColumnShare::amountTexts(quotes)});
+        demands.append({control<Field>(QStringLiteral("txtTotal%1").arg(i)), ColumnShare::totalTexts(quotes)});
+    }
+    const double right = vendorSummaryFirstLeft + m_columns * vendorSummaryPitch;
+    const bool landscape = printer().orientation() == 2;
+    double reach = std::max(right, landscape ? landscapeWidth + 90 : 10710.0);
+    if (!landscape && ColumnShare::shortfall(bands, right, reach, demands) > 0) {
+        turnToLandscape();
+        reach = landscapeWidth + 90;
+    }
+    ColumnShare::share({section(QStringLiteral("ghDetail")), &detail(), section(QStringLiteral("gfDetail"))}, bands, right, reach,
+                       demands);
 }
 
 void RptVendorSummary::addColumns(const QStringList &columnNames)

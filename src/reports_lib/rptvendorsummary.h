@@ -38,6 +38,7 @@ public:
 
 private:
     void addColumns(const QStringList &columnNames);
+    void shareColumns(const Recordset &table);
     void addRowToTotals();
     void printTotals();
 

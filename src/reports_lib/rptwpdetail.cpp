@@ -2,12 +2,15 @@
 
 #include "platform/connection.h"
 #include "platform/worksheettype.h"
+#include "reports_lib/columnshare.h"
 #include "reports_lib/definitions.h"
 #include "reports_lib/financecommon.h"
 #include "reports_lib/partyblock.h"
 #include "reports_lib/reportcontrols.h"
 #include "reports_lib/reportformat.h"
 #include "reports_lib/rptbudgetdetail.h"
+
+#include <cmath>
 
 using Engine::Field;
 using Engine::Label;
@@ -30,6 +33,55 @@ Engine::Field *wpField(Engine::Section &section, const char *name, const char *c
     if (field->outputFormat == QLatin1String("Currency"))
         field->alignment = 1;
     return field;
+}
+
+// The payment schedule's amounts take the width they need from the free space left of the schedule
+// and from its Paid column; the items' prices, quantities and amounts take theirs from the item
+// and the description.
+void shareWorksheetColumns(RptWPDetail &report, const Recordset &rows)
+{
+    using ColumnShare::BandKind;
+    using ColumnShare::Demand;
+    QList<qint64> payments;
+    QList<qint64> largestSchedule;
+    double largestSize = -1;
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        QList<qint64> schedule;
+        double size = 0;
+        for (const char *column : {"Deposit", "Pay1", "Pay2", "Balance"}) {
+            schedule << rows.at(row, QString::fromLatin1(column)).toLongLong();
+            size += std::abs(double(schedule.last()));
+        }
+        payments += schedule;
+        if (size > largestSize) {
+            largestSize = size;
+            largestSchedule = schedule;
+        }
+    }
+    QList<Demand> scheduleDemands{{report.control<Field>(QStringLiteral("txtPayTtl")), ColumnShare::totalTexts(largestSchedule)}};
+    for (const char *column : {"Deposit", "Pay1", "Pay2", "Balance"})
+        scheduleDemands.append({report.control<Field>(QStringLiteral("txt%1").arg(QLatin1String(column))), ColumnShare::amountTexts(payments)});
+    const Engine::Report::Group &block = report.groups().at(0);
+    ColumnShare::share({block.header},
+                       {{540, BandKind::Fixed},
+                        {4770, BandKind::Words, 270},
+                        {5760, BandKind::Fixed},
+                        {7020, BandKind::Figures},
+                        {8460, BandKind::Fixed},
+                        {9630, BandKind::Words, 540}},
+                       10620, 10620, scheduleDemands);
+
+    const double rates = ColumnShare::largestRate(rows, QStringLiteral("WorksheetTax")) + ColumnShare::largestRate(rows, QStringLiteral("WorksheetTip"));
+    const QList<qint64> amounts = ColumnShare::amountsOf(rows, QStringLiteral("Amount"));
+    const QStringList totals =
+        ColumnShare::totalTexts(ColumnShare::largestGroupAmounts(rows, QStringLiteral("BusinessAssignmentID"), QStringLiteral("Amount")), rates);
+    QList<Demand> itemDemands{{report.control<Field>(QStringLiteral("txtAPrice")), ColumnShare::amountTexts(ColumnShare::amountsOf(rows, QStringLiteral("Price")))},
+                              {report.control<Field>(QStringLiteral("txtAQty")), ColumnShare::countTexts(rows, QStringLiteral("Qty"))},
+                              {report.control<Field>(QStringLiteral("txtAAmount")), ColumnShare::amountTexts(amounts)}};
+    for (const char *total : {"txtSubTtl", "txtTaxTtl", "txtTipTtl", "txtGrandTtl"})
+        itemDemands.append({report.control<Field>(QString::fromLatin1(total)), totals});
+    const Engine::Report::Group &items = report.groups().at(1);
+    RptBudgetDetail::shareItemColumns({items.header, &report.detail(), items.footer}, 9450, 10800, itemDemands);
 }
 
 } // namespace
@@ -201,6 +253,7 @@ void RptWPDetail::reportStart()
     m_contactsOf.insert(-1, Recordset(lines.fields(), {}));
     [[maybe_unused]] const bool given =
         m_contacts->setProperty(QStringLiteral("ConnectionString"), dataControl().connectionString);
+    shareWorksheetColumns(*this, rows);
     dataControl().setRecordset(rows);
 }
 

@@ -833,35 +833,46 @@ private slots:
 
     // A figure too wide for its box prints whole on one line: in the free space beside it (its
     // aligned edge kept; a field showing nothing leaves its space free), else in a smaller font,
-    // clear of a control beside it. A text is wrapped as before.
+    // clear of a control beside it, down to 8 points; one still too wide at 8 points takes the
+    // width it needs, never cut. A text is wrapped as before.
     void figureTakesRoomOrASmallerFont_data()
     {
         QTest::addColumn<QString>("neighbour");
         QTest::addColumn<double>("neighbourLeft");
+        QTest::addColumn<qlonglong>("amount"); // ten-thousandths
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("smaller");
         QTest::addColumn<double>("inkFrom"); // the least left edge of the figure's ink
         QTest::addColumn<double>("inkTo");   // its right edge
-        QTest::newRow("free space beside") << QString() << 0.0 << false << 0.0 << 3900.0;
-        QTest::newRow("a label beside") << QStringLiteral("Grand Total:") << 1800.0 << true << 3060.0 << 3900.0;
-        QTest::newRow("a figure beside") << QStringLiteral("=9999") << 1800.0 << true << 3060.0 << 3900.0;
-        QTest::newRow("a figure after it") << QStringLiteral("=9999") << 3900.0 << false << 0.0 << 3900.0;
-        QTest::newRow("an empty field beside") << QStringLiteral("@Nothing") << 1800.0 << false << 0.0 << 3900.0;
+        const qlonglong widest = -99999999900;
+        const QString widestShown = QStringLiteral("($9,999,999.99)");
+        QTest::newRow("free space beside") << QString() << 0.0 << widest << widestShown << false << 0.0 << 3900.0;
+        QTest::newRow("a label beside") << QStringLiteral("Grand Total:") << 1800.0 << qlonglong(-99999900) << "($9,999.99)" << true << 3060.0
+                                        << 3900.0;
+        QTest::newRow("a figure beside") << QStringLiteral("=9999") << 1800.0 << qlonglong(-99999900) << "($9,999.99)" << true << 3060.0
+                                         << 3900.0;
+        QTest::newRow("a figure after it") << QStringLiteral("=9999") << 3900.0 << widest << widestShown << false << 0.0 << 3900.0;
+        QTest::newRow("an empty field beside") << QStringLiteral("@Nothing") << 1800.0 << widest << widestShown << false << 0.0 << 3900.0;
+        // at 8 points it still needs more than the 840 twips clear of the label
+        QTest::newRow("too wide at 8 points") << QStringLiteral("Grand Total:") << 1800.0 << widest << widestShown << true << 0.0 << 3900.0;
     }
     void figureTakesRoomOrASmallerFont()
     {
         QFETCH(QString, neighbour);
         QFETCH(double, neighbourLeft);
+        QFETCH(qlonglong, amount);
+        QFETCH(QString, shown);
         QFETCH(bool, smaller);
         QFETCH(double, inkFrom);
         QFETCH(double, inkTo);
         Engine::Report report(QStringLiteral("fixFigures"));
         report.dataControl().setRecordset(
             Recordset(QStringList{QStringLiteral("Amount"), QStringLiteral("Note"), QStringLiteral("Nothing")},
-                      {QVariantList{qlonglong(-99999999900), QStringLiteral("Hotel and Transportation"), QString()}}));
+                      {QVariantList{amount, QStringLiteral("Hotel and Transportation"), QString()}}));
         report.detail().height = 300;
-        Field *amount = field(report.detail(), QStringLiteral("txtAmount"), QStringLiteral("Amount"), 3000, 0, 900);
-        amount->outputFormat = QStringLiteral("Currency");
-        amount->alignment = 1;
+        Field *box = field(report.detail(), QStringLiteral("txtAmount"), QStringLiteral("Amount"), 3000, 0, 900);
+        box->outputFormat = QStringLiteral("Currency");
+        box->alignment = 1;
         field(report.detail(), QStringLiteral("txtNote"), QStringLiteral("Note"), 6000, 0, 600);
         if (neighbour.startsWith(QLatin1Char('@')))
             field(report.detail(), QStringLiteral("txtNothing"), neighbour.mid(1), neighbourLeft, 0, 1200);
@@ -871,14 +882,17 @@ private slots:
             label(report.detail(), QStringLiteral("lblTotal"), neighbour, neighbourLeft, 0, 1200)->alignment = 1;
         QVERIFY2(report.run(), qPrintable(report.errorText()));
         const ReportDoc::Page page = report.document().pages.first();
-        const ReportDoc::TextItem *figure = page.findText(QStringLiteral("($9,999,999.99)"));
+        const ReportDoc::TextItem *figure = page.findText(shown);
         QVERIFY(figure);
         QCOMPARE(figure->lines, QStringList{figure->text});
         QCOMPARE(figure->figure, ReportDoc::FigureKind::Amount);
-        QCOMPARE(figure->figureValue, -9999999.99);
-        QCOMPARE(figure->font.size < amount->font.size, smaller);
-        const double inkLeft = figure->rect.right() - ReportDoc::lineWidth(figure->text, figure->font);
+        QCOMPARE(figure->figureValue, double(amount) / 10000);
+        QCOMPARE(figure->font.size < box->font.size, smaller);
+        QVERIFY2(figure->font.size >= ReportDoc::smallestWholeWordSize, qPrintable(QString::number(figure->font.size)));
+        const double inkWidth = ReportDoc::lineWidth(figure->text, figure->font);
+        const double inkLeft = figure->rect.right() - inkWidth;
         QVERIFY2(inkLeft >= margin + inkFrom, qPrintable(QString::number(inkLeft)));
+        QVERIFY2(figure->rect.width() >= inkWidth - 0.01, "the box holds the whole figure");
         QCOMPARE(figure->rect.right(), margin + inkTo);
         QVERIFY(page.findText(QStringLiteral("Hotel and Transportation"))->lines.size() > 1);
     }

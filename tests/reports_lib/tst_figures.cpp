@@ -697,6 +697,41 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // No figure of any report prints below 8 points, in the families' locales and in those that
+    // write their figures widest: the columns share the page's width by what they must show.
+    void noFigureBelowEightPoints_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"fr_CA", "ta_IN", "ur_PK", "am_ET", "km_KH", "de_AT", "pl_PL", "tr_TR", "fr_CH", "de_CH", "ar_KW",
+                                 "ko_KR", "ja_JP", "th_TH"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void noFigureBelowEightPoints()
+    {
+        const SystemLocalePatterns own{QLocale()};
+        LocalePatterns::install(&own);
+        const auto restore = qScopeGuard([this] { LocalePatterns::install(m_patterns.get()); });
+        const Module3::DateTimeFormats formats = Module3::formatsFromLocale();
+        QStringList faults;
+        for (const CatalogueRun &entry : figureReports() + guestReports()) {
+            const std::unique_ptr<IReportObject> report = ran(entry, formats.timeFormat, formats.dateFormat);
+            QVERIFY2(report, entry.name);
+            for (int p = 0; p < report->document().pageCount(); ++p) {
+                for (const ReportDoc::Item &item : report->document().pages.at(p).items) {
+                    const auto *text = std::get_if<ReportDoc::TextItem>(&item);
+                    if (text && text->figure != ReportDoc::FigureKind::None && text->font.size < 8)
+                        faults << QStringLiteral("%1, page %2: '%3' at %4 pt")
+                                      .arg(QString::fromLatin1(entry.name))
+                                      .arg(p + 1)
+                                      .arg(text->text)
+                                      .arg(text->font.size);
+                }
+            }
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     // Gifts by Party prints the dates of a row at one size: the received date beside the thank-you
     // date, however the locale's dates narrow one of their columns.
     void giftDatesOfARowAtOneSize_data()
