@@ -67,6 +67,17 @@ private:
         m_fontSet = true;
     }
 
+    // The report's font, or the one with a script's own face where the line needs it.
+    void useFontFor(const FontSpec &spec, const QString &line)
+    {
+        const QFont font = twipsFont(spec, line);
+        if (m_fontSet && spec == m_font && font.families() == m_painter.font().families())
+            return;
+        m_painter.setFont(font);
+        m_font = spec;
+        m_fontSet = true;
+    }
+
     void drawItem(const TextItem &item)
     {
         if (item.background.isValid())
@@ -101,6 +112,7 @@ private:
                 const double free = frame.width() - lineWidth(line, item.font);
                 x += item.align == HAlign::Right ? free : free / 2;
             }
+            useFontFor(item.font, line);
             m_painter.drawText(QPointF(x, top + ascent), line);
             top += spacing;
         }

@@ -2,8 +2,10 @@
 
 #include "platform/twips.h"
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QRawFont>
+#include <QSet>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QVarLengthArray>
@@ -23,6 +25,26 @@ namespace ReportDoc {
 namespace {
 
 constexpr char16_t zeroWidthSpace = 0x200B; // a place to break, drawn as nothing
+
+// The faces after a report's own for the scripts whose first face the fonts fall back to has
+// some of their letters only: DejaVu Sans lacks the Urdu heh goal "ہ", which a fallback letter by
+// letter draws alone in another face, unjoined. A text with a letter of such a script is drawn in
+// the report's face followed by these, each tried only for what the faces before it lack, so that
+// the script's letters come from one face that has them all. Noto Sans Arabic has every letter of
+// Arabic, Persian, Urdu and Pashto and maps their joined forms to their characters, so that a PDF's
+// text reads as written; Naskh and Nastaliq reach those forms only by substitutions, which a PDF's
+// text map cannot follow. Lines keep the heights of the report's own face.
+const QStringList &scriptFaces()
+{
+    static const QStringList faces{QStringLiteral("Noto Sans Arabic")};
+    return faces;
+}
+
+// Whether a text holds a letter of a script with a face of its own (scriptFaces).
+bool wantsScriptFace(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Arabic && c.isLetter(); });
+}
 
 QFont newTwipsFont(const FontSpec &spec)
 {
@@ -100,21 +122,65 @@ public:
     {
     }
 
+    // The font a text is drawn in: the report's face, followed by the script faces where the text
+    // holds a letter of their scripts.
+    const QFont &fontFor(const QString &text)
+    {
+        if (!wantsScriptFace(text) || !drawnInSeveralFaces(text))
+            return font;
+        if (!m_scripted) {
+            m_scripted = std::make_unique<Scripted>(Scripted{font, QFontMetricsF(font)});
+            m_scripted->font.setFamilies(QStringList{spec.name} + scriptFaces());
+            m_scripted->metrics = QFontMetricsF(m_scripted->font);
+        }
+        return m_scripted->font;
+    }
+    // Whether the report's face and its stand-ins draw the text's letters of a script with a face
+    // of its own in more than one face: its letters then do not join across the faces. (Its digits
+    // and signs may come from another face without harm.)
+    bool drawnInSeveralFaces(const QString &text)
+    {
+        if (const auto known = m_severalFaces.constFind(text); known != m_severalFaces.cend())
+            return *known;
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QSet<QString> faces;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!wantsScriptFace(QString(text.at(i))))
+                continue;
+            for (const QGlyphRun &run : layout.glyphRuns(int(i), 1))
+                faces.insert(run.rawFont().familyName());
+        }
+        if (m_severalFaces.size() >= maxWidthsKept)
+            m_severalFaces.clear();
+        m_severalFaces.insert(text, faces.size() > 1);
+        return faces.size() > 1;
+    }
+
+    const QFontMetricsF &metricsFor(const QString &text)
+    {
+        const QFont &chosen = fontFor(text);
+        return &chosen == &font ? metrics : m_scripted->metrics;
+    }
+
     double advance(const QString &text)
     {
         if (const std::optional<double> sum = exactSumOfAdvances(text))
             return *sum;
         // A long text (a note, a letter's paragraph) is seldom measured twice: keeping it would
         // only hold its characters.
+        const QFontMetricsF &measuring = metricsFor(text);
         if (text.size() > longestTextKept)
-            return metrics.horizontalAdvance(text);
+            return measuring.horizontalAdvance(text);
         const auto found = m_widths.constFind(text);
         if (found != m_widths.cend())
             return *found;
         // Bounded: a report of a hundred thousand names keeps the recent ones, not every one.
         if (m_widths.size() >= maxWidthsKept)
             m_widths.clear();
-        const double width = metrics.horizontalAdvance(text);
+        const double width = measuring.horizontalAdvance(text);
         m_widths.insert(text, width);
         return width;
     }
@@ -341,6 +407,13 @@ private:
     }
 
     const bool m_advancesAddUp;
+    struct Scripted
+    {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    std::unique_ptr<Scripted> m_scripted; // made when a text first asks for it
+    QHash<QString, bool> m_severalFaces;
     QHash<QString, double> m_widths;
     std::array<double, 0x250> m_charAdvances = filledWith(-1.0);
     std::array<double, 0x250> m_charOverhangs = filledWith(-1.0);
@@ -451,6 +524,11 @@ QString withAddressBreaks(const QString &paragraph, MeasuredFont &measured, doub
 QFont twipsFont(const FontSpec &spec)
 {
     return cache().get(spec).font;
+}
+
+QFont twipsFont(const FontSpec &spec, const QString &text)
+{
+    return cache().get(spec).fontFor(text);
 }
 
 const QFontMetricsF &twipsMetrics(const FontSpec &spec)
@@ -583,7 +661,7 @@ WholeWordLines breakLinesWhole(const QString &text, const FontSpec &spec, double
     for (auto word = words.crbegin(); word != words.crend(); ++word) {
         if (tooWide(*word, out.font))
             shown.replace(word->start, word->length,
-                          twipsMetrics(out.font).elidedText(text.mid(word->start, word->length), Qt::ElideRight, width));
+                          cache().get(out.font).metricsFor(text).elidedText(text.mid(word->start, word->length), Qt::ElideRight, width));
     }
     out.lines = breakLines(shown, out.font, width);
     return out;

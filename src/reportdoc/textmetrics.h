@@ -19,6 +19,9 @@ namespace ReportDoc {
 
 // The font for a spec, sized in twips.
 QFont twipsFont(const FontSpec &spec);
+// The font a text is drawn in: twipsFont, followed by a face that has every letter of a script
+// whose letters the report's face lacks and its first stand-in has only in part (Arabic).
+QFont twipsFont(const FontSpec &spec, const QString &text);
 // Metrics of that font, in twips (cached per spec).
 const QFontMetricsF &twipsMetrics(const FontSpec &spec);
 

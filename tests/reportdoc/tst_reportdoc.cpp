@@ -23,6 +23,7 @@
 #include <QTextTable>
 #include "platform/connection.h"
 #include "support/drawnpage.h"
+#include "support/pdffonts.h"
 #include "support/testsupport.h"
 #include <QScopeGuard>
 #include <QTest>
@@ -1509,7 +1510,9 @@ private slots:
 
     // A name printed to a PDF reads back from it as written, for searching and copying: not as the
     // Kangxi radicals a Japanese font also draws its ideographs for, nor as the presentation forms
-    // of the Arabic letters an Urdu name is drawn in.
+    // of the Arabic letters an Urdu name is drawn in, its own digits included. The letters of one
+    // script come from one font that has them all, so that they join as the script joins them
+    // (not "جمعo" for "جمعہ", the final heh goal drawn alone in another font).
     void pdfTextIsTheNamesWritten_data()
     {
         QTest::addColumn<QString>("name");
@@ -1517,11 +1520,16 @@ private slots:
         QTest::newRow("Japanese mountain and field") << QStringLiteral("山田 太郎");
         QTest::newRow("Urdu") << QStringLiteral("چوہدری");
         QTest::newRow("Urdu, final heh goal") << QStringLiteral("جمعہ");
+        QTest::newRow("Urdu, with Urdu letters") << QStringLiteral("ٹھیکیدار");
+        QTest::newRow("Persian, with its digits") << QStringLiteral("رضایی ۱۴۰۵");
+        QTest::newRow("Pashto, with its digits") << QStringLiteral("کال ۲۰۲۷");
+        QTest::newRow("Arabic, with its digits") << QStringLiteral("محمد ٢٠٢٧");
     }
     void pdfTextIsTheNamesWritten()
     {
         QFETCH(QString, name);
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(), "pdftotext (poppler-utils) is missing");
+        KELVORA_NEEDS_TOOL("pdftotext");
+        KELVORA_NEEDS_TOOL("pdffonts");
         Document doc;
         Page page;
         page.size = QSizeF(12240, 15840);
@@ -1531,7 +1539,15 @@ private slots:
         const QString pdf = out.filePath(QStringLiteral("names.pdf"));
         QCOMPARE(writePdf(doc, pdf), QString());
         const QString read = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QVERIFY2(read.contains(name), qPrintable(read));
+        for (const QString &word : name.split(QLatin1Char(' ')))
+            QVERIFY2(read.contains(word), qPrintable(read));
+        // the blank between words may come from the report's own face; every letter from one other
+        QStringList fonts;
+        for (const PdfFont &font : pdfFonts(pdf)) {
+            if (!font.name.contains(QLatin1String("LiberationSans")))
+                fonts << font.name;
+        }
+        QVERIFY2(fonts.size() == 1, qPrintable(fonts.join(QLatin1String(", "))));
     }
 
     // A run of pages of one size, then another size, then the first again: every page is printed
