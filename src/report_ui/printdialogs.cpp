@@ -491,6 +491,9 @@ bool printPages(const ReportDoc::Document &pages, const ReportPrinter &printer, 
     {
         BusyCursor busy;
         problem = ReportDoc::paintDocument(device, job, 0, 0, true);
+        // a file written in place of a printer holds the names as written, as an exported PDF does
+        if (problem.isEmpty() && device.outputFormat() == QPrinter::PdfFormat && !device.outputFileName().isEmpty())
+            ReportDoc::mendPdfText(device.outputFileName());
         // The print system's answer to the job, before anything else is asked of it.
         taken = problem.isEmpty() && (!toPrintSystem || printers.tookLastJob());
         if (!taken)

@@ -372,6 +372,11 @@ QString writePdf(const Document &document, const QString &path)
     return problem;
 }
 
+void mendPdfText(const QString &path)
+{
+    mendPdfTextMaps(path);
+}
+
 QImage renderPage(const Page &page, double dpi)
 {
     const double scale = dpi / twipsPerInch;

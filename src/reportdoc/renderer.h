@@ -27,6 +27,9 @@ QString paintDocument(QPagedPaintDevice &device, const Document &document, int f
 // Writes the document to a PDF file at 1440 dots per inch, each page at its own size.
 // Returns an empty text, else what went wrong. A document without pages writes no file.
 QString writePdf(const Document &document, const QString &path);
+// Mends the text maps of a PDF file Qt wrote (see writePdf), so that its text reads as the names
+// written: for a PDF painted on another device (a printer writing to a file).
+void mendPdfText(const QString &path);
 
 // One page as a picture at dpi dots per inch on white.
 QImage renderPage(const Page &page, double dpi);

@@ -927,6 +927,36 @@ private slots:
         QCOMPARE(prompts.messages.size(), 0);
     }
 
+    // With no printer installed, printing writes the file offered; its text reads as the names
+    // written, as a PDF saved from the preview does (not the Kangxi radicals "⼤⼭" for "大山").
+    void printedFileHoldsTheNamesWritten()
+    {
+        KELVORA_NEEDS_TOOL("pdftotext");
+        const FakePrinterBackend noPrinter;
+        UsePrinters use(noPrinter);
+        RecordingPrompts prompts;
+        FakePrintDialogs dialogs;
+        QTemporaryDir dir;
+        ReportDoc::TextItem name;
+        name.rect = QRectF(720, 4000, 6000, 300);
+        name.text = QStringLiteral("大山 花子");
+        name.lines = QStringList{name.text};
+        ReportDoc::Page page = twoPageDocument().pages.first();
+        page.items.append(name);
+        ReportDoc::Document pages;
+        pages.title = QStringLiteral("Guest List");
+        pages.pages.append(page);
+        FakeReport report(pages, true);
+        frmPreview preview;
+        preview.RunReport(report);
+        dialogs.accept = true;
+        dialogs.outputFile = dir.filePath(QStringLiteral("printed.pdf"));
+        preview.miFPrint->trigger();
+        QVERIFY(QFileInfo::exists(dialogs.outputFile));
+        const QString text = pdfText(dialogs.outputFile);
+        QVERIFY2(text.contains(name.text), qPrintable(text));
+    }
+
     void printingAndItsFailures()
     {
         const FakePrinterBackend printers = testPrinters();
