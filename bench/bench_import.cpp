@@ -7,7 +7,9 @@
 // name and label parts are printed on lines of their own, and, outside the ratio, the household and
 // person rows alone through raw SQLite. The ratio is the median of the ratios of the rounds. It also
 // prints the peak of the memory the file takes, loaded in the grid and then imported, above what
-// the program held before, beside the file's size.
+// the program held before, beside the file's size: for that file and for a large one (450,000
+// households, about 20 MB) loaded and imported once; with --all-sizes also for 3,000,000 households
+// of two columns and 3,000 of 999 columns, each about as large as the grid takes.
 #include "benchdata.h"
 #include "benchsupport.h"
 #include "contacts/model/delimitedtext.h"
@@ -30,6 +32,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -408,6 +411,99 @@ void resetMemoryPeak()
         refs.write("5");
 }
 
+// Reads the file into the grid as the screen's Load File in Grid does: read, its delimiter found,
+// taken apart into the grid, its first row the column names, its columns mapped.
+void loadIntoGrid(const QString &path, NameImportGrid &grid, const QStringList &columns)
+{
+    DelimitedText::FileText file = DelimitedText::readFile(path);
+    const DelimitedText::Detection found = DelimitedText::detectInText(file.text);
+    if (!file.isText || found.delimiter.isEmpty() || !DelimitedText::tooLargeToShow(file).isEmpty()
+        || !grid.loadText(std::move(file.text), found.delimiter, DelimitedText::maxFields))
+        qFatal("bench_import: %s cannot be loaded", qPrintable(path));
+    grid.numberRows(true);
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        grid.setText(NameImportGrid::mappingRow, int(c) + 1, columns.at(c));
+}
+
+// A large file of the kinds users bring, written line by line so that making it takes no memory.
+struct LargeFile
+{
+    const char *what;
+    int rows;
+    int columns;
+    QStringList mapping; // the first columns' mapping names
+};
+
+void writeLargeFile(const QString &path, const LargeFile &kind)
+{
+    static const char *firsts[] = {"David", "Sarah", "Michael", "Rachel", "Daniel", "Leah", "Jonathan", "Miriam", "Aaron", "Naomi"};
+    static const char *lasts[] = {"Cohen", "Levy", "Goldberg", "Friedman", "Katz", "Shapiro", "Rosen", "O'Brien", "Klein", "Weiss"};
+    // Short names, for as many rows as the largest file the grid takes holds.
+    static const char *shortFirsts[] = {"Ann", "Ben", "Eli", "Noa", "Dov", "Tal", "Gil", "Ora", "Avi", "Ido"};
+    static const char *shortLasts[] = {"Lee", "Cox", "Roe", "Day", "Fox", "Kay", "Ray", "Poe", "Orr", "Ely"};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("bench_import: cannot write %s", qPrintable(path));
+    QByteArray line;
+    for (int c = 0; c < kind.columns; ++c)
+        line += (c > 0 ? "," : "") + (c < kind.mapping.size() ? kind.mapping.at(c).toUtf8() : "Column " + QByteArray::number(c + 1));
+    file.write(line + "\r\n");
+    for (int r = 0; r < kind.rows; ++r) {
+        if (kind.columns == 2) {
+            line = QByteArray(shortFirsts[r % 10]) + ',' + shortLasts[(r / 10) % 10];
+        } else {
+            line = QByteArray(firsts[r % 10]) + ',' + lasts[(r / 10) % 10];
+            if (kind.columns == 6)
+                line += ',' + QByteArray::number(100 + r % 900) + " Main St,Springfield,NJ,0" + QByteArray::number(7000 + r % 999);
+            else
+                for (int c = 2; c < kind.columns; ++c)
+                    line += ",cell" + QByteArray::number((r + c) % 10000);
+        }
+        file.write(line + "\r\n");
+    }
+}
+
+// The peak memory a large file takes, loaded in the grid and then imported into a new database,
+// above what the program held before; prints both beside the file's size.
+void measureLargeFile(const QTemporaryDir &work, const LargeFile &kind, const std::function<QString(const QString &)> &freshDatabase)
+{
+    const QString path = work.filePath(QStringLiteral("large.csv"));
+    writeLargeFile(path, kind);
+    const qint64 fileBytes = QFileInfo(path).size();
+    const QString folder = freshDatabase(QStringLiteral("large%1-").arg(kind.rows));
+    const qint64 ownBytes = residentBytes("VmRSS:");
+    resetMemoryPeak();
+    QElapsedTimer timer;
+    timer.start();
+    NameImportGrid grid;
+    loadIntoGrid(path, grid, kind.mapping);
+    const double loadMs = double(timer.nsecsElapsed()) / 1e6;
+    const qint64 loadPeak = residentBytes("VmHWM:") - ownBytes;
+    const qint64 storage = grid.storageBytes();
+    timer.restart();
+    CDBConnection::setDataFolderProvider([folder] { return folder; });
+    NameImport::Result imported;
+    {
+        CDBConnection db;
+        Bench::DatabaseContext context(db.DBConnection());
+        NamesContext::install(&context);
+        imported = NameImport::importGrid(grid, true, false);
+        NamesContext::install(nullptr);
+    }
+    CDBConnection::setDataFolderProvider({});
+    if (!imported.written)
+        qFatal("bench_import: the import of the large file failed");
+    const double importMs = double(timer.nsecsElapsed()) / 1e6;
+    const qint64 peak = residentBytes("VmHWM:") - ownBytes;
+    const auto times = [fileBytes](qint64 bytes) { return double(bytes) / double(std::max<qint64>(fileBytes, 1)); };
+    out << kind.what << ", " << fileBytes / 1024 << " KB: loaded in the grid in " << loadMs << " ms, peak " << loadPeak / 1024
+        << " KB (" << times(loadPeak) << " times its size; the grid holds " << storage / 1024 << " KB, " << times(storage)
+        << " times); imported in " << importMs << " ms (" << imported.people << " people), peak " << peak / 1024 << " KB ("
+        << times(peak) << " times; goal: below 6)\n";
+    out.flush();
+    QFile::remove(path);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -440,13 +536,8 @@ int main(int argc, char **argv)
     // Reading, detecting and loading the file into the grid.
     QElapsedTimer timer;
     timer.start();
-    const DelimitedText::FileText file = DelimitedText::readFile(csv);
-    const DelimitedText::Detection found = DelimitedText::detect(DelimitedText::lines(file.text));
     NameImportGrid grid;
-    grid.load(DelimitedText::parse(file.text, found.delimiter));
-    grid.numberRows(true);
-    for (qsizetype c = 0; c < mapping.size(); ++c)
-        grid.setText(NameImportGrid::mappingRow, int(c) + 1, mapping.at(c));
+    loadIntoGrid(csv, grid, mapping);
     const double readSeconds = double(timer.nsecsElapsed()) / 1e9;
 
     out << "rows " << rowCount << ", read, detected and loaded into the grid in " << readSeconds * 1000 << " ms\n";
@@ -527,7 +618,17 @@ int main(int argc, char **argv)
     const auto times = [fileBytes](qint64 bytes) { return double(bytes) / double(std::max<qint64>(fileBytes, 1)); };
     out << "peak memory above the program's own, the file of " << fileBytes / 1024 << " KB loaded in the grid: "
         << loadPeakBytes / 1024 << " KB (" << times(loadPeakBytes) << " times its size); with the imports and baselines: "
-        << peakBytes / 1024 << " KB (" << times(peakBytes) << " times; goal: below 6)\n";
+        << peakBytes / 1024 << " KB (" << times(peakBytes) << " times, mostly SQLite's page cache, the same for any file)\n";
+    // Large files, each loaded and imported once: the memory they take. The two files as large as
+    // the grid takes in rows and in columns only with --all-sizes (their import takes half a minute).
+    const QStringList names{"First Name", "Last Name"};
+    std::vector<LargeFile> largeFiles{{"450,000 households of 6 columns", 450000, 6, names}};
+    if (app.arguments().contains(QStringLiteral("--all-sizes"))) {
+        largeFiles.push_back({"3,000,000 households of 2 columns", 3000000, 2, names});
+        largeFiles.push_back({"3,000 households of 999 columns", 3000, 999, names});
+    }
+    for (const LargeFile &kind : largeFiles)
+        measureLargeFile(work, kind, freshDatabase);
     out << "goal: the whole import at most 1.8 times the baseline, in both sessions; the last line is the larger ratio\n";
     out << "ratio " << std::max(plain, session) << '\n';
     Prompts::install(nullptr);

@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -556,12 +557,11 @@ void frmImport::browse()
         // Told as Load File in Grid tells it, with the delimiter option left as it is.
         if (!file.isText)
             throw std::runtime_error(notATextFile(path).toStdString());
-        const QStringList lines = DelimitedText::lines(file.text);
-        if (std::all_of(lines.cbegin(), lines.cend(), [](const QString &line) { return line.trimmed().isEmpty(); })) {
+        found = DelimitedText::detectInText(file.text);
+        if (found.blank) {
             Notices::inform(importHoldsNoRows(path));
             return;
         }
-        found = DelimitedText::detect(lines);
     }
 
     const QString product = Version::productNameText();
@@ -600,22 +600,25 @@ void frmImport::browse()
         loadFileInGrid();
 }
 
-// The file's records. A long text is read with its progress shown and can be cancelled (the
-// records are then none).
-QList<QStringList> frmImport::readRecords(const QString &text, const QString &separator, qsizetype *wideRecord, bool *cancelled)
+// Loads the file's text in the grid. A long text is read with its progress shown and can be
+// cancelled (the grid is then left empty); false when it was cancelled or a record is too wide.
+bool frmImport::loadRecords(QByteArray text, const QString &separator, qsizetype *wideRecord, qsizetype *dropped)
 {
     // About half a second's reading on an ordinary machine; a shorter text is read under the busy
     // cursor alone.
     constexpr qsizetype textReadWithProgress = 4 * 1024 * 1024;
-    if (text.size() < textReadWithProgress)
-        return DelimitedText::parse(text, separator, DelimitedText::maxFields, wideRecord);
-    ProgressWindow progress(this, Version::productNameText() + QStringLiteral(" Import"),
-                            QStringLiteral("Loading ") + QFileInfo(txtFile->text()).fileName() + QStringLiteral(" in the grid..."),
-                            text.size());
-    QList<QStringList> records = DelimitedText::parse(text, separator, DelimitedText::maxFields, wideRecord,
-                                                      [&progress](qsizetype read) { return progress.advance(read); });
-    *cancelled = progress.cancelled();
-    return records;
+    std::optional<qsizetype> loaded;
+    if (text.size() < textReadWithProgress) {
+        loaded = m_grid.loadText(std::move(text), separator, DelimitedText::maxFields, wideRecord);
+    } else {
+        ProgressWindow progress(this, Version::productNameText() + QStringLiteral(" Import"),
+                                QStringLiteral("Loading ") + QFileInfo(txtFile->text()).fileName() + QStringLiteral(" in the grid..."),
+                                text.size());
+        loaded = m_grid.loadText(std::move(text), separator, DelimitedText::maxFields, wideRecord,
+                                 [&progress](qsizetype read) { return progress.advance(read); });
+    }
+    *dropped = loaded.value_or(0);
+    return loaded.has_value();
 }
 
 void frmImport::loadFileInGrid()
@@ -638,7 +641,7 @@ void frmImport::loadFileInGrid()
     if (!separator.isEmpty()) {
         const QString path = txtFile->text();
         const BusyCursor hourglass;
-        const DelimitedText::FileText file = DelimitedText::readFile(path);
+        DelimitedText::FileText file = DelimitedText::readFile(path);
         if (!file.found) {
             refreshGrid();
             numberRows();
@@ -654,15 +657,10 @@ void frmImport::loadFileInGrid()
             m_saveSeparator = separator;
         QString tooLarge = DelimitedText::tooLargeToShow(file);
         qsizetype wideRecord = 0;
-        QList<QStringList> records;
-        if (tooLarge.isEmpty()) {
-            bool cancelled = false;
-            records = readRecords(file.text, separator, &wideRecord, &cancelled);
-            if (cancelled) {
-                refreshGrid();
-                numberRows();
-                return;
-            }
+        if (tooLarge.isEmpty() && !loadRecords(std::move(file.text), separator, &wideRecord, &dropped) && wideRecord == 0) {
+            refreshGrid(); // cancelled
+            numberRows();
+            return;
         }
         if (wideRecord > 0)
             tooLarge = DelimitedText::tooManyFields(wideRecord);
@@ -672,7 +670,6 @@ void frmImport::loadFileInGrid()
             Notices::inform(fileCannotBeShown(path, tooLarge));
             return;
         }
-        dropped = m_grid.load(records);
         undecoded = DelimitedText::undecodedLinesNotice(path, file.undecoded);
         if (m_grid.numberRows(firstRowHasNames()) == 0) {
             refreshGrid();

@@ -63,7 +63,7 @@ private:
     void followTheScreenByTab();
     void browse();
     void loadFileInGrid();
-    QList<QStringList> readRecords(const QString &text, const QString &separator, qsizetype *wideRecord, bool *cancelled);
+    bool loadRecords(QByteArray text, const QString &separator, qsizetype *wideRecord, qsizetype *dropped);
     void importFile();
     void saveGrid();
     void refreshGrid();

@@ -893,7 +893,8 @@ struct NewHouseholdNames::Pending
     // names while a value of their configuration is missing.
     std::optional<NameBuilder::Builder> labels, formal, casual;
     InsertBatch rows; // each household's row on the list with both names
-    QList<qint32> households;
+    // The households listed, as runs of keys in a row (an import's are one run, whatever its size).
+    std::vector<std::pair<qint32, qint32>> households;
 };
 
 NewHouseholdNames::NewHouseholdNames(Connection &c, const NameConfiguration &labels, qint32 familyListId)
@@ -945,20 +946,33 @@ void NewHouseholdNames::list(qint32 groupId, std::span<const Member> members, co
     row.reserve(4);
     row << m_list << groupId << name(*p.formal) << name(*p.casual);
     p.rows.add(std::move(row));
-    p.households.append(groupId);
+    if (!p.households.empty() && p.households.back().second != std::numeric_limits<qint32>::max()
+        && groupId == p.households.back().second + 1)
+        p.households.back().second = groupId;
+    else
+        p.households.emplace_back(groupId, groupId);
+}
+
+void NewHouseholdNames::writeFullStatements()
+{
+    m_pending->rows.writeFullStatements();
 }
 
 void NewHouseholdNames::write()
 {
     Pending &p = *m_pending;
-    if (p.households.isEmpty())
+    if (p.households.empty())
         return;
-    const QList<qint32> households = std::exchange(p.households, QList<qint32>());
+    const std::vector<std::pair<qint32, qint32>> runs = std::exchange(p.households, {});
     p.rows.writeAll();
-    const bool keysInARow = qint64(households.last()) - households.first() == households.size() - 1
-                            && std::is_sorted(households.cbegin(), households.cend());
-    if (keysInARow)
-        inviteMembersOfKeys(m_connection, m_list, households.first(), households.last());
-    else
-        inviteMembers(m_connection, m_list, idListJson(households));
+    if (runs.size() == 1) {
+        inviteMembersOfKeys(m_connection, m_list, runs.front().first, runs.front().second);
+        return;
+    }
+    QList<qint32> households;
+    for (const auto &[first, last] : runs) {
+        for (qint64 key = first; key <= last; ++key)
+            households << qint32(key);
+    }
+    inviteMembers(m_connection, m_list, idListJson(households));
 }

@@ -118,6 +118,9 @@ public:
     // Names the written household on the list (its members the primary person first); its rows are
     // written by write().
     void list(qint32 groupId, std::span<const NameBuilder::Member> members, const NameBuilder::Address &address);
+    // Writes the rows on the list waiting that fill whole statements, once the households listed so
+    // far are written: a large import keeps no more than a statement's rows waiting.
+    void writeFullStatements();
     // Writes the rows of the households listed so far: their rows on the list with both names, many
     // to a statement, and their members' invitations in one statement, the primary person as the
     // primary invitee.

@@ -122,8 +122,8 @@ private slots:
         QFile expected(fixturePath(QString(file).replace(QStringLiteral(".csv"), QStringLiteral(".utf8.csv"))));
         QVERIFY(expected.open(QIODevice::ReadOnly));
         QVERIFY(read.isText);
-        QCOMPARE(read.text, QString::fromUtf8(expected.readAll()));
-        QCOMPARE(DelimitedText::parse(read.text, QStringLiteral(";")).size(), 41); // the headings and 40 rows
+        QCOMPARE(read.text, expected.readAll());
+        QCOMPARE(DelimitedText::parse(QString::fromUtf8(read.text), QStringLiteral(";")).size(), 41); // the headings and 40 rows
     }
 
     void detect_data()

@@ -1,3 +1,4 @@
+#include "contacts/model/delimitedtext.h"
 #include "contacts/model/nameimportgrid.h"
 #include "importfixture.h"
 #include "support/scriptedprompts.h"
@@ -36,6 +37,19 @@ void editOffers(NameImportGrid &grid, int row, int col, bool firstRowHasNames, N
     const std::optional<Question> split = NameImportSplits::nameSplitQuestion(grid, firstRowHasNames, flags);
     if (split && Notices::ask(*split) == Prompts::Answer::Yes)
         NameImportSplits::splitNames(grid, firstRowHasNames, flags);
+}
+
+// Every cell of the grid, row by row, with the row's mark.
+QList<QStringList> cellsOf(const NameImportGrid &grid)
+{
+    QList<QStringList> out;
+    for (int r = 0; r < grid.rows(); ++r) {
+        QStringList row{QString::number(grid.rowData(r))};
+        for (int c = 0; c < grid.cols(); ++c)
+            row << grid.text(r, c);
+        out << row;
+    }
+    return out;
 }
 
 } // namespace
@@ -86,6 +100,83 @@ private slots:
         QCOMPARE(column0, numbers);
         for (int c = 1; c < grid.cols(); ++c)
             QCOMPARE(grid.text(0, c), QStringLiteral("Column %1").arg(c));
+    }
+
+    // A file's text taken apart straight into the grid gives the grid its records give.
+    void loadTextReadsAsTheRecords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("quotes doubled and separators quoted") << QStringLiteral("\"Levy, Jr.\",\"Dina \"\"Bubbie\"\"\"\r\nx,y\r\n") << ",";
+        QTest::newRow("text after the closing quote") << QStringLiteral("\"ab\"cd,\"\"e,\"\"\n") << ",";
+        QTest::newRow("line break inside quotes") << QStringLiteral("x,\"1 Main St\r\nApt 4B\",y\r\nz\r\n") << ",";
+        QTest::newRow("control characters left out") << QStringLiteral("A\x1b[0mnn\tL\u0085ee\x7f\n\"B\x07en\"\"\"\tCole\n") << "\t";
+        QTest::newRow("empty lines inside kept, at the end dropped") << QStringLiteral("a;b\n\nc\n\n\r\n") << ";";
+        QTest::newRow("ragged and empty fields") << QStringLiteral(",b,\nc\nd,e,f,g") << ",";
+        QTest::newRow("separator of several characters") << QStringLiteral("a::b:c\rd::\r") << "::";
+        QTest::newRow("separator beyond ASCII") << QStringLiteral("כהן§שרה§\"ל§א\"\nRenée§Zoë\n") << "§";
+        QTest::newRow("quote not closed") << QStringLiteral("a,\"b\nc") << ",";
+        QTest::newRow("empty text") << QString() << ",";
+    }
+    void loadTextReadsAsTheRecords()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, separator);
+        NameImportGrid fromRecords;
+        const qsizetype droppedFromRecords = fromRecords.load(DelimitedText::parse(text, separator));
+        NameImportGrid grid;
+        QCOMPARE(grid.loadText(text.toUtf8(), separator), std::optional<qsizetype>(droppedFromRecords));
+        QCOMPARE(cellsOf(grid), cellsOf(fromRecords));
+    }
+
+    // Cells written over and over, longer and shorter, the grid's columns and rows changed: every
+    // cell reads as last written, also once the grid wrote its tables afresh.
+    void editedCellsReadAsWritten()
+    {
+        QString text;
+        for (int r = 0; r < 3000; ++r)
+            text += QStringLiteral("First %1,Last %1,Street %1\n").arg(r);
+        NameImportGrid grid;
+        QVERIFY(grid.loadText(text.toUtf8(), QStringLiteral(",")));
+        NameImportGrid expected;
+        expected.load(DelimitedText::parse(text, QStringLiteral(",")));
+        const int other = grid.ensureMappedColumn(QStringLiteral("Significant Other First Name"));
+        QCOMPARE(expected.ensureMappedColumn(QStringLiteral("Significant Other First Name")), other);
+        for (int round = 0; round < 8; ++round) {
+            for (int r = 2; r < grid.rows(); r += 1 + round % 2) {
+                const QString longer = QStringLiteral("Partner %1 of row %2, round %3").arg(QChar(u'א' + round)).arg(r).arg(round)
+                                       + QStringLiteral("+").repeated(5 * round);
+                for (NameImportGrid *g : {&grid, &expected}) {
+                    g->setText(r, other, longer);
+                    g->setText(r, 1, g->text(r, 1).left(3 + round));
+                    g->setText(r, 2, round % 2 ? QString() : longer);
+                    g->setRowData(r, round);
+                }
+            }
+        }
+        for (NameImportGrid *g : {&grid, &expected}) {
+            g->removeColumn(3);
+            g->removeRow(5);
+            g->setText(NameImportGrid::mappingRow, 1, QStringLiteral("First Name"));
+        }
+        QCOMPARE(cellsOf(grid), cellsOf(expected));
+        QCOMPARE(grid.savedRecords(false), expected.savedRecords(false));
+    }
+
+    // A large file's grid holds about its text once, not a string per field.
+    void gridStaysNearTheFilesSize()
+    {
+        QByteArray text = "First Name,Last Name,Address,City,State,Postal Code\r\n";
+        for (int r = 0; r < 20000; ++r)
+            text += "Dina" + QByteArray::number(r % 97) + ",Levy,12 Main St,Springfield,NJ,07" + QByteArray::number(r % 1000) + "\r\n";
+        const qsizetype fileBytes = text.size();
+        NameImportGrid grid;
+        QVERIFY(grid.loadText(std::move(text), QStringLiteral(",")));
+        const QStringList mapping{"First Name", "Last Name", "Address (Line 1)", "City", "State", "Postal Code"};
+        for (qsizetype c = 0; c < mapping.size(); ++c)
+            grid.setText(NameImportGrid::mappingRow, int(c) + 1, mapping.at(c));
+        QCOMPARE(grid.rows(), 20003);
+        QVERIFY2(grid.storageBytes() < 3 * fileBytes, qPrintable(QStringLiteral("%1 bytes for a file of %2").arg(grid.storageBytes()).arg(fileBytes)));
     }
 
     void dropDownListOffersFreeNames()

@@ -373,6 +373,27 @@ QString decode(const QByteArray &bytes, bool *isText, UndecodedLines *undecoded)
     return std::move(reading.text);
 }
 
+namespace {
+
+// The file's bytes as UTF-8 without a byte-order mark: a UTF-8 file's own bytes, without a copy;
+// any other decoded and written as UTF-8.
+QByteArray asUtf8(QByteArray bytes, bool *isText, UndecodedLines *undecoded)
+{
+    *isText = true;
+    const bool marked = bytes.startsWith("\xEF\xBB\xBF");
+    const QByteArrayView text = QByteArrayView(bytes).sliced(marked ? 3 : 0);
+    if (!text.contains('\0') && text.isValidUtf8()) {
+        if (marked)
+            bytes.remove(0, 3);
+        return bytes;
+    }
+    const QString decoded = decode(bytes, isText, undecoded);
+    bytes.clear(); // freed before the text is written again
+    return decoded.toUtf8();
+}
+
+} // namespace
+
 FileText readFile(const QString &path)
 {
     FileText result;
@@ -385,33 +406,60 @@ FileText readFile(const QString &path)
         result.isText = true; // not looked at: refused for its size
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    result.text = decode(bytes, &result.isText, &result.undecoded);
+    result.text = asUtf8(file.readAll(), &result.isText, &result.undecoded);
     return result;
 }
 
 namespace {
 
+// Hands each physical line of the text to f with its number from 1, as a line-by-line reader
+// gives them: a line break at the very end adds no empty line.
+template <typename View, typename F>
+void forEachLine(View text, F f)
+{
+    qsizetype start = 0;
+    qsizetype number = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = text.at(i);
+        if (c != '\n' && c != '\r')
+            continue;
+        f(text.sliced(start, i - start), ++number);
+        if (c == '\r' && i + 1 < n && text.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        f(text.sliced(start), ++number);
+}
+
+// The characters of a line of UTF-8 as a string counts them: one for each character of the
+// Basic Multilingual Plane, two for one beyond it.
+qsizetype utf16Length(QByteArrayView line)
+{
+    qsizetype length = 0;
+    for (const char c : line) {
+        const auto b = static_cast<unsigned char>(c);
+        length += (b & 0xC0) != 0x80; // not a continuation byte
+        length += b >= 0xF0;
+    }
+    return length;
+}
+
 // The length of the text's longest physical line, and that line's number from 1.
-std::pair<qsizetype, qsizetype> longestLineOf(const QString &text)
+std::pair<qsizetype, qsizetype> longestLineOf(QByteArrayView utf8)
 {
     qsizetype longest = 0;
     qsizetype longestNumber = 1;
-    qsizetype number = 1;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i < n && !isLineBreak(text.at(i)))
-            continue;
-        if (i - start > longest) {
-            longest = i - start;
+    forEachLine(utf8, [&](QByteArrayView line, qsizetype number) {
+        // A line has no more characters than bytes.
+        if (line.size() <= longest)
+            return;
+        if (const qsizetype length = utf16Length(line); length > longest) {
+            longest = length;
             longestNumber = number;
         }
-        if (i < n && text.at(i) == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-        ++number;
-    }
+    });
     return {longest, longestNumber};
 }
 
@@ -471,136 +519,282 @@ QString undecodedLinesNotice(const QString &path, const UndecodedLines &undecode
 QStringList lines(const QString &text)
 {
     QStringList out;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (!isLineBreak(c))
-            continue;
-        out << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        out << text.mid(start);
+    forEachLine(QStringView(text), [&out](QStringView line, qsizetype) { out << line.toString(); });
     return out;
 }
 
-Detection detect(const QStringList &lines)
+namespace {
+
+bool isBlankLine(QStringView line)
 {
-    Detection result;
-    long long tabs = 0;
-    long long semicolons = 0;
-    long long commas = 0;
-    for (const QString &line : lines) {
-        if (line.isEmpty()) {
-            --tabs;
-            --semicolons;
-            --commas;
-            continue;
-        }
-        tabs += line.count(QLatin1Char('\t'));
-        semicolons += line.count(QLatin1Char(';'));
-        commas += line.count(QLatin1Char(','));
-    }
-    if (tabs > 0)
-        result.delimiter = QStringLiteral("\t");
-    else if (semicolons > 0)
-        result.delimiter = QStringLiteral(";");
-    else if (commas > 0)
-        result.delimiter = QStringLiteral(",");
-    result.suspectHeader = !lines.isEmpty() && lines.first().contains(QLatin1String("Name"));
-    return result;
+    return line.trimmed().isEmpty();
 }
 
-QList<QStringList> parse(const QString &text, const QString &separator, qsizetype fieldLimit, qsizetype *wideRecord,
-                         const ParseProgress &progress)
+bool isBlankLine(QByteArrayView line)
 {
-    QList<QStringList> records;
+    // A printable ASCII character decides it without decoding the line.
+    if (std::any_of(line.begin(), line.end(), [](char c) { return c > ' ' && c < 0x7F; }))
+        return false;
+    return QString::fromUtf8(line).trimmed().isEmpty();
+}
+
+bool holdsColumnNames(QStringView line)
+{
+    return line.contains(QLatin1String("Name"));
+}
+
+bool holdsColumnNames(QByteArrayView line)
+{
+    return line.contains(QByteArrayView("Name"));
+}
+
+// The sums detect() weighs, line by line.
+class DelimiterCounts
+{
+public:
+    template <typename View>
+    void add(View line)
+    {
+        if (m_first) {
+            m_found.suspectHeader = holdsColumnNames(line);
+            m_first = false;
+        }
+        if (m_found.blank && !isBlankLine(line))
+            m_found.blank = false;
+        if (line.isEmpty()) {
+            --m_tabs;
+            --m_semicolons;
+            --m_commas;
+            return;
+        }
+        m_tabs += line.count('\t');
+        m_semicolons += line.count(';');
+        m_commas += line.count(',');
+    }
+    Detection result() const
+    {
+        Detection found = m_found;
+        if (m_tabs > 0)
+            found.delimiter = QStringLiteral("\t");
+        else if (m_semicolons > 0)
+            found.delimiter = QStringLiteral(";");
+        else if (m_commas > 0)
+            found.delimiter = QStringLiteral(",");
+        return found;
+    }
+
+private:
+    long long m_tabs = 0;
+    long long m_semicolons = 0;
+    long long m_commas = 0;
+    bool m_first = true;
+    Detection m_found;
+};
+
+} // namespace
+
+Detection detect(const QStringList &lines)
+{
+    DelimiterCounts counts;
+    for (const QString &line : lines)
+        counts.add(QStringView(line));
+    return counts.result();
+}
+
+Detection detectInText(QByteArrayView utf8)
+{
+    DelimiterCounts counts;
+    forEachLine(utf8, [&counts](QByteArrayView line, qsizetype) { counts.add(line); });
+    return counts.result();
+}
+
+namespace {
+
+// What the parser needs of a text's characters: QChar in a QString, bytes in UTF-8 (whose
+// separators, quotes and line breaks are single bytes as well).
+template <typename View>
+struct DelimitedChars;
+
+template <>
+struct DelimitedChars<QStringView>
+{
+    using Built = QString;
+    static constexpr QChar quote = QLatin1Char('"');
+    static constexpr QChar cr = QLatin1Char('\r');
+    static constexpr QChar lf = QLatin1Char('\n');
+    static bool isBreak(QChar c) { return isLineBreak(c); }
+    static QString copy(QStringView text) { return text.toString(); }
+};
+
+template <>
+struct DelimitedChars<QByteArrayView>
+{
+    using Built = QByteArray;
+    static constexpr char quote = '"';
+    static constexpr char cr = '\r';
+    static constexpr char lf = '\n';
+    static bool isBreak(char c) { return c == lf || c == cr; }
+    static QByteArray copy(QByteArrayView text) { return text.toByteArray(); }
+};
+
+// The records of a text handed to a sink (see RecordSink): a field that stands in the text as it
+// is goes as its place, one that had doubled quotes or text after its closing quote as its text.
+template <typename View, typename Sink>
+bool parseText(View text, View separator, Sink &sink, qsizetype fieldLimit, qsizetype *wideRecord, const ParseProgress &progress)
+{
+    using Chars = DelimitedChars<View>;
     if (wideRecord)
         *wideRecord = 0;
     if (separator.isEmpty())
-        return records;
-    const bool quoting = separatorAllowsQuoting(separator);
-    const QStringView view(text);
+        return true;
+    const bool quoting = !separator.contains(Chars::quote);
+    const auto separatorStart = separator.front();
     const qsizetype n = text.size();
     qsizetype i = 0;
-    QStringList record;
-    QString field;
-    bool lineHasContent = false; // the record has a field or a separator
-    // Records after the last one that holds anything are dropped at the end.
-    qsizetype lastFilled = 0;
+    qsizetype records = 0;
+    qsizetype fields = 0;         // in the record being read
+    bool lineHasContent = false;  // the record has a field or a separator
+    qsizetype lastFilled = 0;     // records after the last one that holds anything are dropped at the end
     qsizetype nextReport = progressStep;
+    // The field being read: its place in the text, or its text where it had to be built.
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    bool built = false;
+    typename Chars::Built field;
 
+    const auto handField = [&] {
+        if (built)
+            sink.builtField(std::move(field));
+        else
+            sink.field(begin, end);
+        field = {};
+        built = false;
+        ++fields;
+    };
     const auto endRecord = [&] {
-        if (lineHasContent || !field.isEmpty())
-            record << field;
-        const bool filled = !record.isEmpty();
-        records << record;
-        if (filled)
-            lastFilled = records.size();
-        record.clear();
-        field.clear();
+        if (lineHasContent || built || end > begin)
+            handField();
+        sink.endRecord();
+        ++records;
+        if (fields > 0)
+            lastFilled = records;
+        fields = 0;
         lineHasContent = false;
+        begin = end = 0;
     };
 
     while (i < n) {
+        begin = end = i;
         // The start of a field.
-        if (quoting && text.at(i) == QLatin1Char('"')) {
+        if (quoting && text.at(i) == Chars::quote) {
             lineHasContent = true;
-            ++i;
+            begin = end = ++i;
             while (i < n) {
-                const QChar c = text.at(i);
-                if (c == QLatin1Char('"')) {
-                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
-                        field += QLatin1Char('"');
+                if (text.at(i) == Chars::quote) {
+                    if (i + 1 < n && text.at(i + 1) == Chars::quote) {
+                        // A doubled quote: the field is the text with one of them.
+                        if (!built)
+                            field = Chars::copy(text.sliced(begin, i + 1 - begin));
+                        else
+                            field.append(Chars::quote);
+                        built = true;
                         i += 2;
                         continue;
                     }
-                    ++i; // the closing quote
                     break;
                 }
-                field += c;
+                if (built)
+                    field.append(text.at(i));
                 ++i;
             }
+            end = i;
+            if (i < n)
+                ++i; // the closing quote
         }
         // The rest of the field, up to the separator or the end of the line.
+        const qsizetype rest = i;
         while (i < n) {
-            const QChar c = text.at(i);
-            if (isLineBreak(c) || view.sliced(i).startsWith(separator))
+            const auto c = text.at(i);
+            if (Chars::isBreak(c) || (c == separatorStart && text.sliced(i).startsWith(separator)))
                 break;
-            field += c;
             ++i;
+        }
+        if (i > rest) {
+            if (!built && end == begin && rest == begin) {
+                end = i; // unquoted: the field as it stands
+            } else {
+                if (!built)
+                    field = Chars::copy(text.sliced(begin, end - begin));
+                field.append(text.sliced(rest, i - rest));
+                built = true;
+            }
         }
         if (i >= n)
             break;
-        if (isLineBreak(text.at(i))) {
-            if (text.at(i) == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+        if (Chars::isBreak(text.at(i))) {
+            if (text.at(i) == Chars::cr && i + 1 < n && text.at(i + 1) == Chars::lf)
                 ++i;
             ++i;
             endRecord();
             if (progress && i >= nextReport) {
                 if (!progress(i))
-                    return {};
+                    return false;
                 nextReport = i + progressStep;
             }
         } else {
-            record << field;
-            field.clear();
+            handField();
             lineHasContent = true;
             i += separator.size();
-            if (fieldLimit > 0 && record.size() >= fieldLimit) { // a field follows the separator
+            begin = end = i;
+            if (fieldLimit > 0 && fields >= fieldLimit) { // a field follows the separator
                 if (wideRecord)
-                    *wideRecord = records.size() + 1;
-                return {};
+                    *wideRecord = records + 1;
+                return false;
             }
         }
     }
-    if (lineHasContent || !field.isEmpty() || !record.isEmpty())
+    if (lineHasContent || built || end > begin || fields > 0)
         endRecord();
-    records.resize(lastFilled);
-    return records;
+    sink.keepRecords(lastFilled);
+    return true;
+}
+
+// The records as lists of strings.
+class RecordLists final
+{
+public:
+    explicit RecordLists(QStringView text) : m_text(text) {}
+    void field(qsizetype begin, qsizetype end) { m_record << m_text.sliced(begin, end - begin).toString(); }
+    void builtField(QString &&text) { m_record << std::move(text); }
+    void endRecord()
+    {
+        m_records << m_record;
+        m_record.clear();
+    }
+    void keepRecords(qsizetype count) { m_records.resize(count); }
+    QList<QStringList> take() { return std::move(m_records); }
+
+private:
+    QStringView m_text;
+    QStringList m_record;
+    QList<QStringList> m_records;
+};
+
+} // namespace
+
+QList<QStringList> parse(const QString &text, const QString &separator, qsizetype fieldLimit, qsizetype *wideRecord,
+                         const ParseProgress &progress)
+{
+    RecordLists records(text);
+    if (!parseText(QStringView(text), QStringView(separator), records, fieldLimit, wideRecord, progress))
+        return {};
+    return records.take();
+}
+
+bool parseInto(QByteArrayView utf8, QByteArrayView separator, RecordSink &sink, qsizetype fieldLimit, qsizetype *wideRecord,
+               const ParseProgress &progress)
+{
+    return parseText(utf8, separator, sink, fieldLimit, wideRecord, progress);
 }
 
 bool canWrite(const QList<QStringList> &records, const QString &separator)

@@ -3,6 +3,7 @@
 #include "platform/modelapi.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,8 +37,8 @@ inline constexpr qsizetype namedUndecodedLines = 5;
 QString decode(const QByteArray &bytes, bool *isText = nullptr, UndecodedLines *undecoded = nullptr);
 
 // What the import's grid can show: a file of an address book is far below each (200,000 households
-// take about 20 MB; the grid holds about twenty times the file's size). A file beyond them is
-// refused before it is read or laid out, with what was found.
+// take about 20 MB; the grid keeps the file's text once with its fields as places in it). A file
+// beyond them is refused before it is read or laid out, with what was found.
 inline constexpr qint64 maxFileBytes = 32 * 1024 * 1024;
 inline constexpr qsizetype maxLineLength = 4 * 1024 * 1024;
 inline constexpr qsizetype maxFields = 1000;
@@ -47,7 +48,9 @@ struct FileText
     bool found = false;  // the file exists and could be read
     bool isText = false; // false for a binary file
     qint64 bytes = 0;    // the file's size
-    QString text;        // empty for a file larger than maxFileBytes, which is not read
+    // The text in UTF-8 without a byte-order mark (a UTF-8 file's own bytes); empty for a file larger
+    // than maxFileBytes, which is not read.
+    QByteArray text;
     UndecodedLines undecoded; // the lines of a UTF-8 file with stray bytes
 };
 FileText readFile(const QString &path);
@@ -70,12 +73,15 @@ struct Detection
 {
     QString delimiter;          // "\t", ";", "," or empty when none was found
     bool suspectHeader = false; // the first line looks like column names
+    bool blank = true;          // every line is empty or white space
 };
 
 // For each of Tab, ";" and "," the sum over all lines of the character's count in the line, an
 // empty line counting -1; the first of them whose sum is above 0 is the delimiter. The first line
 // is suspected to hold column names when it contains "Name".
 Detection detect(const QStringList &lines);
+// The same over the lines of a text in UTF-8, without taking them apart.
+Detection detectInText(QByteArrayView utf8);
 
 // Told, now and then while a long text is parsed, how many of its characters are read; answers
 // whether to go on.
@@ -90,6 +96,26 @@ inline constexpr qsizetype progressStep = 64 * 1024;
 // returns none.
 QList<QStringList> parse(const QString &text, const QString &separator, qsizetype fieldLimit = 0,
                          qsizetype *wideRecord = nullptr, const ParseProgress &progress = {});
+
+// Receives the records parseInto() finds in a text in UTF-8, field by field.
+class RecordSink
+{
+public:
+    virtual ~RecordSink() = default;
+    // A field as the text holds it: its bytes from begin to end.
+    virtual void field(qsizetype begin, qsizetype end) = 0;
+    // A field the text holds quoted with doubled quotes, or quoted and followed by more: its text.
+    virtual void builtField(QByteArray &&text) = 0;
+    virtual void endRecord() = 0;
+    // Keeps the first count records: the empty lines at the end give none.
+    virtual void keepRecords(qsizetype count) = 0;
+};
+
+// What parse() does, over a text in UTF-8, handing each field to the sink as a place in the text
+// where it can: a file is taken apart without a string per field. Progress counts bytes. False
+// when it stopped at a record of more fields than fieldLimit or when progress answered false.
+bool parseInto(QByteArrayView utf8, QByteArrayView separator, RecordSink &sink, qsizetype fieldLimit = 0,
+               qsizetype *wideRecord = nullptr, const ParseProgress &progress = {});
 
 // Writes the records with separator between fields and CR LF after each record. Fields holding
 // the separator, a double quote or a line break, or ending with the start of a separator of

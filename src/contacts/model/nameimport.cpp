@@ -482,6 +482,10 @@ public:
         }
         m_writing = Target::Household;
         m_names.list(qint32(groupId), row.members, row.address);
+        // Many to a statement, the list rows of written households go too, so that a large file's
+        // rows do not wait in memory to the end. One by one, they go last, after every row.
+        if (m_statements == RowStatements::Many && m_households.waitingRows() == 0)
+            m_names.writeFullStatements();
     }
 
     // Writes every row still waiting, the list rows and invitations last.

@@ -1,5 +1,6 @@
 #include "contacts/model/nameimportgrid.h"
 
+#include "contacts/model/delimitedtext.h"
 #include "names/namebuilder.h"
 #include "platform/busycursor.h"
 #include "platform/localetext.h"
@@ -158,99 +159,260 @@ QString NameImportGrid::text(int row, int col) const
 {
     if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
         return QString();
-    return m_cells.at(row).value(col);
+    if (col == 0) {
+        if (row == mappingRow)
+            return QStringLiteral("Column Name:");
+        return m_numberedFrom > 0 && row >= m_numberedFrom ? LocaleText::number(row - m_numberedFrom + 1) : QString();
+    }
+    if (row == 0)
+        return QStringLiteral("Column ") + LocaleText::number(col);
+    const Row &r = m_rows[std::size_t(row)];
+    if (quint32(col) > r.count)
+        return QString();
+    const Span &span = m_cells[r.first + quint32(col) - 1];
+    return span.size == 0 ? QString() : QString::fromUtf8(m_text.constData() + span.at, span.size);
+}
+
+NameImportGrid::Span *NameImportGrid::cell(int row, int col)
+{
+    Row &r = m_rows[std::size_t(row)];
+    if (quint32(col) > r.count)
+        widenRow(r);
+    return &m_cells[r.first + quint32(col) - 1];
+}
+
+void NameImportGrid::widenRow(Row &row)
+{
+    const std::size_t from = row.first;
+    const std::size_t first = m_cells.size();
+    m_cells.resize(first + std::size_t(m_cols - 1));
+    std::copy(m_cells.begin() + std::ptrdiff_t(from), m_cells.begin() + std::ptrdiff_t(from + row.count),
+              m_cells.begin() + std::ptrdiff_t(first));
+    m_wasted += qsizetype(row.count * sizeof(Span));
+    row.first = quint32(first);
+    row.count = quint32(m_cols - 1);
 }
 
 void NameImportGrid::setText(int row, int col, const QString &text)
 {
-    if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
+    // The headings and the row numbers are the grid's own.
+    if (row <= 0 || row >= rows() || col <= 0 || col >= m_cols)
         return;
-    m_cells[row][col] = text;
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.isEmpty() && quint32(col) > m_rows[std::size_t(row)].count)
+        return; // a cell the row does not hold is empty already
+    Span *span = cell(row, col);
+    m_wasted += span->size;
+    if (utf8.size() <= qsizetype(span->size)) {
+        // Written over the old text: an edit or a split makes a cell shorter more often than longer.
+        if (!utf8.isEmpty())
+            std::copy(utf8.cbegin(), utf8.cend(), m_text.begin() + span->at);
+        m_wasted -= utf8.size();
+    } else {
+        span->at = quint32(m_text.size());
+        m_text.append(utf8);
+    }
+    span->size = quint32(utf8.size());
+    compactIfWasteful();
+}
+
+void NameImportGrid::setRowData(int row, int value)
+{
+    if (row >= 0 && row < rows())
+        m_rows[std::size_t(row)].mark = value;
+}
+
+void NameImportGrid::compactIfWasteful()
+{
+    const qsizetype held = m_text.size() + qsizetype(m_cells.size() * sizeof(Span));
+    if (m_wasted < 64 * 1024 || m_wasted * 2 < held)
+        return;
+    QByteArray text;
+    std::vector<Span> cells;
+    text.reserve(m_text.size() - std::min(m_wasted, m_text.size()));
+    cells.reserve(m_cells.size());
+    for (Row &row : m_rows) {
+        const auto first = quint32(cells.size());
+        for (quint32 i = 0; i < row.count; ++i) {
+            const Span span = m_cells[row.first + i];
+            cells.push_back({quint32(text.size()), span.size});
+            text.append(m_text.constData() + span.at, span.size);
+        }
+        row.first = first;
+    }
+    m_text = std::move(text);
+    m_cells = std::move(cells);
+    m_wasted = 0;
+}
+
+qsizetype NameImportGrid::storageBytes() const
+{
+    return m_text.capacity() + qsizetype(m_cells.capacity() * sizeof(Span) + m_rows.capacity() * sizeof(Row));
 }
 
 void NameImportGrid::clear()
 {
-    m_cells = {QStringList{QString()}};
-    m_marks = {0};
+    m_text = QByteArray();
+    m_cells = {};
+    m_rows = {Row{}};
     m_cols = 1;
+    m_numberedFrom = 0;
+    m_wasted = 0;
 }
 
 namespace {
 
 // A control character of C0 or C1 but tab and the line breaks: a stray escape sequence or bell
-// in an exported file, which would be stored in the names and printed on envelopes.
-bool isStrayControl(QChar c)
+// in an exported file, which would be stored in the names and printed on envelopes. In UTF-8 a C1
+// control is 0xC2 followed by 0x80 to 0x9F.
+qsizetype strayControlAt(QByteArrayView utf8, qsizetype i)
 {
-    const char16_t u = c.unicode();
-    if (u == u'\t' || u == u'\n' || u == u'\r')
-        return false;
-    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+    const auto b = static_cast<unsigned char>(utf8.at(i));
+    if (b < 0x20)
+        return b == '\t' || b == '\n' || b == '\r' ? 0 : 1;
+    if (b == 0x7F)
+        return 1;
+    if (b == 0xC2 && i + 1 < utf8.size()) {
+        const auto next = static_cast<unsigned char>(utf8.at(i + 1));
+        return next >= 0x80 && next <= 0x9F ? 2 : 0;
+    }
+    return 0;
+}
+
+bool holdsStrayControl(QByteArrayView utf8)
+{
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        if (strayControlAt(utf8, i) > 0)
+            return true;
+    }
+    return false;
 }
 
 // The field without stray control characters; counts those it left out.
-QString withoutStrayControls(const QString &field, qsizetype &dropped)
+QByteArray withoutStrayControls(QByteArrayView utf8, qsizetype &dropped)
 {
-    if (std::none_of(field.cbegin(), field.cend(), isStrayControl))
-        return field;
-    QString kept;
-    kept.reserve(field.size());
-    for (const QChar c : field) {
-        if (isStrayControl(c))
+    QByteArray kept;
+    kept.reserve(utf8.size());
+    for (qsizetype i = 0; i < utf8.size();) {
+        if (const qsizetype length = strayControlAt(utf8, i); length > 0) {
             ++dropped;
-        else
-            kept += c;
+            i += length;
+        } else {
+            kept.append(utf8.at(i++));
+        }
     }
     return kept;
 }
 
 } // namespace
 
+// The records of a text as the grid's rows: a field that stands in the text keeps its place there,
+// one built by the parser (or cleaned of control characters) is added after the text when the
+// parse is done, as the text cannot grow while it is read.
+class NameImportGrid::Loader final : public DelimitedText::RecordSink
+{
+public:
+    Loader(NameImportGrid &grid, QByteArrayView text) : m_grid(grid), m_text(text) {}
+
+    void field(qsizetype begin, qsizetype end) override
+    {
+        const QByteArrayView bytes = m_text.sliced(begin, end - begin);
+        if (holdsStrayControl(bytes))
+            builtField(bytes.toByteArray());
+        else
+            m_grid.m_cells.push_back({quint32(begin), quint32(end - begin)});
+    }
+    void builtField(QByteArray &&text) override
+    {
+        if (holdsStrayControl(text))
+            text = withoutStrayControls(text, m_dropped);
+        m_built.push_back(m_grid.m_cells.size());
+        m_grid.m_cells.push_back({quint32(m_extra.size()), quint32(text.size())});
+        m_extra.append(text);
+    }
+    void endRecord() override
+    {
+        const auto first = quint32(m_recordStart);
+        const auto count = quint32(m_grid.m_cells.size() - m_recordStart);
+        m_grid.m_rows.push_back({first, count, 0});
+        m_widest = std::max(m_widest, count);
+        m_recordStart = m_grid.m_cells.size();
+    }
+    void keepRecords(qsizetype count) override
+    {
+        // The records dropped are empty lines, which hold no cells.
+        m_grid.m_rows.resize(std::size_t(count) + 2); // below the heading and mapping rows
+    }
+
+    // Places the cells built while reading after the text and gives the mapping row a cell for
+    // each column, which the user fills first; returns the count of columns.
+    int finish(QByteArray &text)
+    {
+        const auto offset = quint32(text.size());
+        if (!m_extra.isEmpty())
+            text.append(m_extra);
+        for (const std::size_t at : m_built)
+            m_grid.m_cells[at].at += offset;
+        Row &mapping = m_grid.m_rows[mappingRow];
+        mapping.first = quint32(m_grid.m_cells.size());
+        mapping.count = m_widest;
+        m_grid.m_cells.resize(m_grid.m_cells.size() + m_widest);
+        return int(m_widest) + 1;
+    }
+    qsizetype dropped() const { return m_dropped; }
+
+private:
+    NameImportGrid &m_grid;
+    QByteArrayView m_text;
+    QByteArray m_extra;
+    std::vector<std::size_t> m_built;
+    std::size_t m_recordStart = 0;
+    quint32 m_widest = 0;
+    qsizetype m_dropped = 0;
+};
+
 qsizetype NameImportGrid::load(const QList<QStringList> &records)
 {
-    qsizetype dropped = 0;
-    qsizetype widest = 0;
-    for (const QStringList &record : records)
-        widest = std::max(widest, record.size());
-    m_cols = int(widest) + 1;
-    m_cells.clear();
-    m_cells.reserve(records.size() + 2);
-    QStringList blank;
-    for (int c = 0; c < m_cols; ++c)
-        blank << QString();
-    m_cells << blank;
-    QStringList mapping = blank;
-    mapping[0] = QStringLiteral("Column Name:");
-    m_cells << mapping;
+    clear();
+    m_rows.push_back({}); // the mapping row
+    Loader loader(*this, {});
     for (const QStringList &record : records) {
-        QStringList row;
-        row.reserve(m_cols);
-        row << QString();
         for (const QString &field : record)
-            row << withoutStrayControls(field, dropped);
-        while (row.size() < m_cols)
-            row << QString();
-        m_cells << row;
+            loader.builtField(field.toUtf8());
+        loader.endRecord();
     }
-    m_marks = QList<int>(m_cells.size(), 0);
-    writeHeadings();
-    return dropped;
+    QByteArray text;
+    m_cols = loader.finish(text);
+    m_text = std::move(text);
+    return loader.dropped();
 }
 
-void NameImportGrid::writeHeadings()
+std::optional<qsizetype> NameImportGrid::loadText(QByteArray utf8, const QString &separator, qsizetype fieldLimit,
+                                                  qsizetype *wideRecord, const std::function<bool(qsizetype)> &progress)
 {
-    for (int c = 1; c < m_cols; ++c)
-        m_cells[0][c] = QStringLiteral("Column ") + LocaleText::number(c);
+    clear();
+    m_rows.push_back({}); // the mapping row
+    // Room for as many fields and rows as the text may hold (and the mapping row's cells), so the
+    // tables are not copied as they grow.
+    const qsizetype lineBreaks = std::max(utf8.count('\n'), utf8.count('\r'));
+    const QByteArray separatorBytes = separator.toUtf8();
+    const qsizetype separators = separatorBytes.size() == 1 ? utf8.count(separatorBytes.front()) : utf8.count(separatorBytes);
+    m_cells.reserve(std::size_t(separators + lineBreaks + 1 + DelimitedText::maxFields));
+    m_rows.reserve(std::size_t(lineBreaks + 3));
+    Loader loader(*this, utf8);
+    if (!DelimitedText::parseInto(utf8, separatorBytes, loader, fieldLimit, wideRecord, progress)) {
+        clear();
+        return std::nullopt;
+    }
+    m_cols = loader.finish(utf8);
+    m_text = std::move(utf8);
+    return loader.dropped();
 }
 
 int NameImportGrid::numberRows(bool firstRowHasNames)
 {
-    const int first = firstDataRow(firstRowHasNames);
-    if (firstRowHasNames && rows() > 2)
-        m_cells[2][0].clear();
-    int n = 0;
-    for (int r = first; r < rows(); ++r)
-        m_cells[r][0] = LocaleText::number(++n);
-    return n;
+    m_numberedFrom = firstDataRow(firstRowHasNames);
+    return std::max(0, rows() - m_numberedFrom);
 }
 
 int NameImportGrid::mappedColumn(const QString &name) const
@@ -258,7 +420,7 @@ int NameImportGrid::mappedColumn(const QString &name) const
     if (rows() <= mappingRow)
         return -1;
     for (int c = 1; c < m_cols; ++c) {
-        if (m_cells.at(mappingRow).at(c) == name)
+        if (text(mappingRow, c) == name)
             return c;
     }
     return -1;
@@ -282,13 +444,10 @@ int NameImportGrid::ensureMappedColumn(const QString &name)
     const int existing = mappedColumn(name);
     if (existing >= 0)
         return existing;
-    for (QStringList &row : m_cells)
-        row << QString();
-    ++m_cols;
+    ++m_cols; // the rows hold no cell of it yet: each is empty
     const int col = m_cols - 1;
-    m_cells[0][col] = QStringLiteral("Column ") + LocaleText::number(col);
     if (rows() > mappingRow)
-        m_cells[mappingRow][col] = name;
+        setText(mappingRow, col, name);
     return col;
 }
 
@@ -296,16 +455,23 @@ void NameImportGrid::removeRow(int row)
 {
     if (row <= 0 || row >= rows())
         return;
-    m_cells.removeAt(row);
-    m_marks.removeAt(row);
+    const auto at = m_rows.begin() + row;
+    m_wasted += qsizetype(at->count * sizeof(Span));
+    m_rows.erase(at);
 }
 
 void NameImportGrid::removeColumn(int col)
 {
     if (col <= 0 || col >= m_cols)
         return;
-    for (QStringList &row : m_cells)
-        row.removeAt(col);
+    for (Row &row : m_rows) {
+        if (quint32(col) > row.count)
+            continue;
+        const auto first = m_cells.begin() + row.first;
+        m_wasted += (first + col - 1)->size + qsizetype(sizeof(Span));
+        std::move(first + col, first + row.count, first + col - 1);
+        --row.count;
+    }
     --m_cols;
 }
 
@@ -314,11 +480,18 @@ QList<QStringList> NameImportGrid::savedRecords(bool firstRowHasNames) const
     QList<QStringList> records;
     if (rows() <= mappingRow)
         return records;
-    const QStringList mapping = m_cells.at(mappingRow).mid(1);
+    const auto rowText = [this](int row) {
+        QStringList cells;
+        cells.reserve(m_cols - 1);
+        for (int c = 1; c < m_cols; ++c)
+            cells << text(row, c);
+        return cells;
+    };
+    const QStringList mapping = rowText(mappingRow);
     const bool mapped = std::any_of(mapping.cbegin(), mapping.cend(), [](const QString &name) { return !name.isEmpty(); });
     const int namesRow = firstDataRow(true) - 1;
     if (firstRowHasNames && rows() > namesRow) {
-        QStringList names = m_cells.at(namesRow).mid(1);
+        QStringList names = rowText(namesRow);
         for (qsizetype c = 0; c < names.size(); ++c) {
             if (names.at(c).isEmpty())
                 names[c] = mapping.value(c);
@@ -328,7 +501,7 @@ QList<QStringList> NameImportGrid::savedRecords(bool firstRowHasNames) const
         records << mapping;
     }
     for (int r = firstDataRow(firstRowHasNames); r < rows(); ++r)
-        records << m_cells.at(r).mid(1);
+        records << rowText(r);
     return records;
 }
 
@@ -443,7 +616,6 @@ void deleteColumns(NameImportGrid &grid, int cursorCol, int endCol)
         return;
     for (int c = cursorCol; c <= endCol; ++c)
         grid.removeColumn(cursorCol);
-    grid.writeHeadings();
 }
 
 } // namespace NameImportEdit

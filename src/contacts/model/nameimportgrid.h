@@ -4,11 +4,14 @@
 #include "platform/notice.h"
 #include "platform/question.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 KELVORA_MODEL_API_BEGIN
 
@@ -16,6 +19,11 @@ KELVORA_MODEL_API_BEGIN
 // row numbers, row 1 the mapping row (what each data column holds), row 2 the file's first line,
 // which holds the file's column names when the user says so, and the data rows follow. Every row
 // carries a mark that the couple split sets to 1 on the rows it changed.
+//
+// A file of hundreds of thousands of rows is kept near its own size: the cells' texts in one UTF-8
+// text (the file's own, taken apart where it lies, and the texts written since), each cell its
+// place in it, each row its run of cells (a row holds only the cells up to its last field; the
+// headings and the row numbers are made when asked for).
 class NameImportGrid
 {
 public:
@@ -25,21 +33,27 @@ public:
 
     NameImportGrid() { clear(); }
 
-    int rows() const { return int(m_cells.size()); }
+    int rows() const { return int(m_rows.size()); }
     int cols() const { return m_cols; }
     QString text(int row, int col) const;
     void setText(int row, int col, const QString &text);
-    int rowData(int row) const { return m_marks.value(row); }
-    void setRowData(int row, int value) { m_marks[row] = value; }
+    int rowData(int row) const { return row >= 0 && row < rows() ? m_rows[std::size_t(row)].mark : 0; }
+    void setRowData(int row, int value);
 
     // Cuts the grid down to its heading row and number column.
     void clear();
-    // Puts the records below the heading row, one column per field (short records are padded), adds
-    // the mapping row above them with "Column Name:" in its number cell, writes the headings. Control
+    // Puts the records below the heading row, one column per field (short records read as padded),
+    // adds the mapping row above them with "Column Name:" in its number cell; the headings read
+    // "Column " and the column's number. Control
     // characters other than tab and line breaks are left out of the fields; returns how many.
     qsizetype load(const QList<QStringList> &records);
-    // "Column " + n over every data column.
-    void writeHeadings();
+    // The same straight from a file's text in UTF-8, taken as the grid's own text, without a string
+    // per field (see DelimitedText::parseInto). When the parse stops (a record wider than
+    // fieldLimit, progress answering false) the grid is left cleared and nullopt returned.
+    std::optional<qsizetype> loadText(QByteArray utf8, const QString &separator, qsizetype fieldLimit = 0,
+                                      qsizetype *wideRecord = nullptr, const std::function<bool(qsizetype)> &progress = {});
+    // The bytes the grid's storage holds: its text and its tables of cells and rows.
+    qsizetype storageBytes() const;
     // The first data row: 3 when row 2 holds the file's column names, else 2.
     static int firstDataRow(bool firstRowHasNames) { return firstRowHasNames ? 3 : 2; }
     // Numbers the data rows 1, 2, 3 ... in column 0; returns their count.
@@ -61,10 +75,35 @@ public:
     // line of names.
     QList<QStringList> savedRecords(bool firstRowHasNames) const;
 
+    // A cell's text: its place in the grid's text.
+    struct Span
+    {
+        quint32 at = 0;
+        quint32 size = 0;
+    };
+    // A row: its cells (columns 1 on) in the table of cells, and its mark (0 or 1), in 8 bytes.
+    struct Row
+    {
+        quint32 first = 0;
+        quint32 count : 24 = 0;
+        qint32 mark : 8 = 0;
+    };
+
 private:
-    QList<QStringList> m_cells;
-    QList<int> m_marks;
+    class Loader;
+    Span *cell(int row, int col);
+    // Gives the row a place for every column, at the end of the table of cells.
+    void widenRow(Row &row);
+    // Writes the tables afresh without the cells and text no row holds any more, once those
+    // outweigh the rest.
+    void compactIfWasteful();
+
+    QByteArray m_text;         // UTF-8
+    std::vector<Span> m_cells; // the rows' runs of cells
+    std::vector<Row> m_rows;   // row 0 is the heading row
     int m_cols = 1;
+    int m_numberedFrom = 0;  // the first row numbered 1 in column 0; 0 while none is
+    qsizetype m_wasted = 0;  // bytes of text and cells no row holds
 };
 
 namespace NameImportSplits {
@@ -111,7 +150,8 @@ struct RowsDeleted
 // refused, with one refusal for each row asked. Deleting row 2 while it holds the column names
 // unticks that option first. Renumbers the rows.
 RowsDeleted deleteRows(NameImportGrid &grid, int cursorRow, int endRow, bool &firstRowHasNames);
-// Delete Column: the columns from cursorCol to endCol, with their mapping names; rewrites the headings.
+// Delete Column: the columns from cursorCol to endCol, with their mapping names; the headings number
+// the columns left.
 void deleteColumns(NameImportGrid &grid, int cursorCol, int endCol);
 
 } // namespace NameImportEdit
