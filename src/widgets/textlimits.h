@@ -5,6 +5,7 @@
 KELVORA_SCREENS_API_BEGIN
 
 class QAbstractItemView;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QString;
@@ -22,13 +23,20 @@ void limit(QLineEdit *edit, int maxLength);
 void limit(QPlainTextEdit *edit, int maxLength);
 
 // Limits the box to what the column of the table holds (its length in the schema) and, when a
-// text pasted into it (by the keys or the box's menu) was cut to fit, tells once which field it was
-// and to how many characters; field is the name the user knows the box by. A column without a
-// length leaves the box as it is.
+// text pasted into it (by the keys or the box's menu, the window system's selection by the middle
+// button, or dropped on it) was cut to fit, tells once which field it was and to how many
+// characters; field is the name the user knows the box by. A column without a length leaves the
+// box as it is.
 void limitToColumn(QLineEdit *edit, const QString &field, const QString &table, const QString &column);
 
-// The same for a box whose own limit is below its column's (field: its name to the user).
+// The same for a box whose own limit is below its column's, or whose column is known only later
+// (field: its name to the user).
 void limit(QLineEdit *edit, int maxLength, const QString &field);
+// The same for a box named by its caption, which may change (the field is named as it reads then).
+void limit(QLineEdit *edit, int maxLength, const QLabel *caption);
+// The same for a box of several lines.
+void limitToColumn(QPlainTextEdit *edit, const QString &field, const QString &table, const QString &column);
+void limit(QPlainTextEdit *edit, int maxLength, const QString &field);
 
 // The same for the text box a grid's delegate made to edit a cell (any other editor is left as it is).
 void limitEditorToColumn(QWidget *editor, const QString &field, const QString &table, const QString &column);

@@ -9,6 +9,8 @@
 
 #include "events/frmevents.h"
 #include "programscreens.h"
+#include "support/scriptedprompts.h"
+#include "widgets/textlimits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -549,6 +552,46 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("The text pasted into ") + field + QStringLiteral(" was cut to ")
                                                 + QString::number(length) + QStringLiteral(" characters, as many as the field holds.")});
         QCOMPARE(f.stored(query), pasted.left(length));
+    }
+
+    // The window system's selection pasted by the middle button is cut to the column and told as a
+    // paste is. Where the window system has no selection (the offscreen runs), the middle button
+    // pastes nothing and nothing is told.
+    void middleButtonPasteCutToTheColumn_data()
+    {
+        QTest::addColumn<bool>("severalLines");
+        QTest::newRow("one line") << false;
+        QTest::newRow("several lines") << true;
+    }
+    void middleButtonPasteCutToTheColumn()
+    {
+        QFETCH(bool, severalLines);
+        ScriptedPrompts prompts;
+        QLineEdit line;
+        QPlainTextEdit lines;
+        QWidget *box = &line;
+        QWidget *surface = &line;
+        if (severalLines) {
+            TextLimits::limitToColumn(&lines, QStringLiteral("Location"), QStringLiteral("Parties"), QStringLiteral("Address"));
+            box = &lines;
+            surface = lines.viewport();
+        } else {
+            TextLimits::limitToColumn(&line, QStringLiteral("Theme"), QStringLiteral("Parties"), QStringLiteral("Theme"));
+        }
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        const bool selection = QGuiApplication::clipboard()->supportsSelection();
+        if (selection)
+            QGuiApplication::clipboard()->setText(QString(300, QLatin1Char('s')), QClipboard::Selection);
+        QTest::mouseClick(surface, Qt::MiddleButton, {}, surface->rect().center());
+        gridEditsSettle();
+        const int length = severalLines ? 255 : 75;
+        const QString text = severalLines ? lines.toPlainText() : line.text();
+        QCOMPARE(text, selection ? QString(length, QLatin1Char('s')) : QString());
+        const QString told = QStringLiteral("The text pasted into %1 was cut to %2 characters, as many as the field holds.")
+                                 .arg(severalLines ? QStringLiteral("Location") : QStringLiteral("Theme"))
+                                 .arg(length);
+        QCOMPARE(prompts.texts(), selection ? QStringList{told} : QStringList());
     }
 };
 
