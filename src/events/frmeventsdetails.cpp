@@ -113,7 +113,7 @@ QWidget *frmEvents::buildDetails()
     txtLocation->document()->setDocumentMargin(2);
     txtLocation->setFixedHeight(txtLocation->fontMetrics().lineSpacing() * 2 + 2 * txtLocation->frameWidth()
                                 + int(2 * txtLocation->document()->documentMargin()));
-    TextLimits::limit(txtLocation, 255);
+    TextLimits::limitToColumn(txtLocation, QStringLiteral("Location"), QStringLiteral("Parties"), QStringLiteral("Address"));
     dtmEventDate = new DateField(szrDetails);
     dtmEventDate->setObjectName(QStringLiteral("dtmEventDate"));
     dtmEventDate->setRefusesInvalidText(true);

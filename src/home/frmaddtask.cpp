@@ -65,6 +65,7 @@ frmAddTask::frmAddTask(QWidget *parent) : QDialog(parent)
     txtTask->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtTask->setTabChangesFocus(true);
     txtTask->setFixedHeight(txtTask->fontMetrics().lineSpacing() * 4 + 12);
+    TextLimits::limitToColumn(txtTask, QStringLiteral("Task"), QStringLiteral("TaskList"), QStringLiteral("Task"));
     dtmDate = new DateField(this);
     dtmDate->setObjectName(QStringLiteral("dtmDate"));
     dtmDate->setRefusesInvalidText(true);

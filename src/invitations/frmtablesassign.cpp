@@ -119,7 +119,7 @@ public:
         auto *line = new QLineEdit(parent);
         line->setObjectName(QStringLiteral("vsfTablesEditor"));
         if (limit > 0)
-            TextLimits::limit(line, limit);
+            TextLimits::limit(line, limit, index.model()->headerData(index.column(), Qt::Horizontal).toString());
         auto *self = const_cast<TablesGridDelegate *>(this);
         self->editor = line;
         self->editorIndex = index;

@@ -21,7 +21,8 @@ frmAddPaperName::frmAddPaperName(QWidget *parent) : QDialog(parent)
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     txtPaperName = new QLineEdit(this);
     txtPaperName->setObjectName(QStringLiteral("txtPaperName"));
-    TextLimits::limit(txtPaperName, 255);
+    // Envelope, label and stationery names each hold 255 characters; the caption names the kind.
+    TextLimits::limit(txtPaperName, 255, lblCaption);
     txtPaperName->setMinimumWidth(280);
     layout->addWidget(lblCaption);
     layout->addWidget(txtPaperName);

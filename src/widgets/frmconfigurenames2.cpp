@@ -102,7 +102,9 @@ void frmConfigureNames2::buildAdultsPanel()
     lblAdult1->setObjectName(QStringLiteral("lblAdult(1)"));
     txtSeperator = new QLineEdit(QStringLiteral("and"), szrNames[0]);
     txtSeperator->setObjectName(QStringLiteral("txtSeperator"));
-    TextLimits::limit(txtSeperator, 255);
+    // Every owner's separator and children format (the family list, an event, a mailing set-up)
+    // hold as many characters as the database's defaults.
+    TextLimits::limitToColumn(txtSeperator, QStringLiteral("Separate names with"), QStringLiteral("DBInfo"), QStringLiteral("Separator"));
 
     auto *adults = new QVBoxLayout(szrNames[0]);
     adults->addWidget(chkAdult[0]);
@@ -162,7 +164,7 @@ void frmConfigureNames2::buildChildrenPanel()
     lblChildFormat->setObjectName(QStringLiteral("lblChildFormat"));
     txtChildren = new QLineEdit(QStringLiteral("Family"), szrChildren);
     txtChildren->setObjectName(QStringLiteral("txtChildren"));
-    TextLimits::limit(txtChildren, 255);
+    TextLimits::limitToColumn(txtChildren, QStringLiteral("Children Format"), QStringLiteral("DBInfo"), QStringLiteral("ShowChildNamesAs"));
     auto *children = new QVBoxLayout(szrChildren);
     children->addWidget(chkChildren[0]);
     children->addLayout(indented(chkChildren[1]));

@@ -5,6 +5,8 @@
 #include "home/frmaddtask.h"
 #include "widgets/dateeditors.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -128,6 +130,26 @@ private slots:
         QVERIFY(!f.dialog->isVisible());
         QCOMPARE(f.added(f.dialog->result()), expected.arg(f.summer));
         QVERIFY(f.prompts.texts().isEmpty());
+    }
+
+    // A long task pasted into its box is cut to what the column holds, told once, and added so.
+    void pastedTaskCutToItsColumn()
+    {
+        AddTaskDb f;
+        QString pasted;
+        for (int i = 0; pasted.size() < 300; ++i)
+            pasted += QString::number(i % 10);
+        QApplication::clipboard()->setText(pasted);
+        auto *task = f.control<QPlainTextEdit>("txtTask");
+        task->setFocus();
+        QTest::keyClick(task, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.prompts.texts(),
+                 QStringList{QStringLiteral("The text pasted into Task was cut to 255 characters, as many as the field holds.")});
+        f.control<QComboBox>("cboSubject")->setCurrentIndex(1);
+        f.ok()->click();
+        QVERIFY(f.dialog->result() > 0);
+        QCOMPARE(f.column(QStringLiteral("SELECT Task FROM TaskList WHERE TaskID = ?"), {f.dialog->result()}), QStringList{pasted.left(255)});
+        QCOMPARE(f.prompts.texts().size(), 1);
     }
 
     void closeBox()

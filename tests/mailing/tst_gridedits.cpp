@@ -479,6 +479,8 @@ private slots:
              "SELECT GFName FROM GuestNames WHERE Type = 2"},
             {"event theme", "btnEvents", "", "txtPInfo(1)", "", "Theme", 75, "SELECT Theme FROM Parties WHERE PartyName = 'Dana''s Bat Mitzvah'"},
             {"event city", "btnEvents", "", "cboPInfo(0)", "", "City", 255, "SELECT City FROM Parties WHERE PartyName = 'Dana''s Bat Mitzvah'"},
+            {"event location, several lines", "btnEvents", "", "txtPInfo(2)", "", "Location", 255,
+             "SELECT Address FROM Parties WHERE PartyName = 'Dana''s Bat Mitzvah'"},
             {"candle song", "btnEvents", "Candle", "vsfCandleLights", "Accompanying Song", "Accompanying Song", 255,
              "SELECT Song FROM CandleLighting"},
             {"RSVP carrier number", "btnRSVPs", "Travel", "txtCarrierNo(0)", "", "Arrival Carrier #", 15,

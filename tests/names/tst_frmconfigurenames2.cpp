@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -350,6 +351,34 @@ private slots:
         QCOMPARE(t.text(QStringLiteral("SELECT Separator || '|' || ShowChildNamesAs FROM EnvelopeSetup WHERE EnvelopeID = ?"),
                         {t.envelope}),
                  QStringLiteral("und|die Kinder"));
+    }
+
+    // A separator or children format pasted longer than its column is cut to it and told once, with
+    // the box's name, whichever owner the dialog configures.
+    void pastedTextsCutToTheirColumns_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("separator") << "txtSeperator" << "Separate names with";
+        QTest::newRow("children format") << "txtChildren" << "Children Format";
+    }
+    void pastedTextsCutToTheirColumns()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, field);
+        DialogDb t;
+        t.setEnvelope(98805);
+        frmConfigureNames2 dialog;
+        dialog.load(t.envelope, NameOwner::Envelope);
+        dialog.show();
+        QApplication::clipboard()->setText(QString(300, QLatin1Char('x')));
+        auto *edit = control<QLineEdit>(dialog, box);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString(255, QLatin1Char('x')));
+        QCOMPARE(t.prompts.texts(),
+                 QStringList{QStringLiteral("The text pasted into %1 was cut to 255 characters, as many as the field holds.").arg(field)});
     }
 
     void cancelAndCloseLeaveTheRow_data()

@@ -10,6 +10,7 @@
 #include <QAbstractItemDelegate>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -393,6 +394,34 @@ private slots:
             QCOMPARE(reopened->text(), typed);
         if (column == 2 && row.startsWith(QLatin1String("Head|2")))
             QCOMPARE(screen.treeItem(0, SeatingKeys::guest(f.ruth))->text(0), QStringLiteral("Ruth Adler"));
+    }
+
+    // A name pasted into the table's cell is cut to what a table name holds, told once, and stored so.
+    void pastedTableNameCut()
+    {
+        TablesAssignDb f;
+        frmTablesAssign &screen = f.open();
+        QTableView *grid = screen.grid();
+        const QModelIndex cell = grid->model()->index(1, 1); // Head's row, after Cousins
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto *editor = grid->findChild<QLineEdit *>(QStringLiteral("vsfTablesEditor"));
+        QVERIFY(editor);
+        QString pasted;
+        for (int i = 0; pasted.size() < 300; ++i)
+            pasted += QString::number(i % 10);
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the editor commits on a queued call
+        QCOMPARE(f.prompts.texts(),
+                 QStringList{QStringLiteral("The text pasted into Table Name was cut to 50 characters, as many as the field holds.")});
+        QCOMPARE(shownGrid(grid)[grid->currentIndex().row()].section(QLatin1Char('|'), 0, 0), pasted.left(50));
+        QVERIFY(f.window->activeScreen()->close()); // stored as the screen closes
+        const QString stored =
+            f.c.scalar(QStringLiteral("SELECT TableName FROM Tables WHERE PartyID = ? AND TableID = 1"), {f.spring}).toString();
+        QCOMPARE(stored, pasted.left(50));
     }
 
     // An edit still open when the screen closes: a valid one is applied and saved, a refused one
