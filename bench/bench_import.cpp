@@ -8,10 +8,12 @@
 // person rows alone through raw SQLite. The ratio is the median of the ratios of the rounds. It also
 // prints the peak of the memory the file takes, loaded in the grid and then imported, above what
 // the program held before, beside the file's size: for that file and for a large one (450,000
-// households, about 20 MB) loaded and imported once; with --all-sizes also for 3,000,000 households
-// of two columns and 3,000 of 999 columns, each about as large as the grid takes.
+// households, about 20 MB) loaded and imported once, and loaded by the import screen; with
+// --all-sizes also for 3,000,000 households of two columns and 3,000 of 999 columns, each about as
+// large as the grid takes.
 #include "benchdata.h"
 #include "benchsupport.h"
+#include "contacts/frmimport.h"
 #include "contacts/model/delimitedtext.h"
 #include "contacts/model/nameimport.h"
 #include "contacts/model/nameimportgrid.h"
@@ -22,6 +24,8 @@
 #include "widgets/notices.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
@@ -500,6 +504,28 @@ void measureLargeFile(const QTemporaryDir &work, const LargeFile &kind, const st
         << " KB (" << times(loadPeak) << " times its size; the grid holds " << storage / 1024 << " KB, " << times(storage)
         << " times); imported in " << importMs << " ms (" << imported.people << " people), peak " << peak / 1024 << " KB ("
         << times(peak) << " times; goal: below 6)\n";
+    grid.clear();
+
+    // The same file loaded by the import screen's Load File in Grid, with its two views of the grid.
+    const qint64 beforeScreen = residentBytes("VmRSS:");
+    resetMemoryPeak();
+    {
+        frmImport screen;
+        screen.Form_Load();
+        screen.resize(1000, 600);
+        screen.show();
+        screen.findChild<QLineEdit *>(QStringLiteral("txtFile"))->setText(path);
+        screen.optDelimiter_Click(1); // comma
+        screen.findChild<QCheckBox *>(QStringLiteral("chkFirstRow"))->setChecked(true);
+        screen.chkFirstRow_Click();
+        timer.restart();
+        screen.cmdButton_Click(1);
+        QCoreApplication::processEvents();
+        const double screenMs = double(timer.nsecsElapsed()) / 1e6;
+        const qint64 screenPeak = residentBytes("VmHWM:") - beforeScreen;
+        out << "  loaded by the import screen in " << screenMs << " ms (" << screen.grid().rows() - 3 << " rows), peak "
+            << screenPeak / 1024 << " KB (" << times(screenPeak) << " times its size)\n";
+    }
     out.flush();
     QFile::remove(path);
 }

@@ -12,6 +12,7 @@
 #include "widgets/progresswindow.h"
 #include "widgets/readernames.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -30,7 +31,6 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -67,7 +67,7 @@ QString importHoldsNoRows(const QString &path)
 class MappingDelegate final : public QStyledItemDelegate
 {
 public:
-    MappingDelegate(frmImport *screen, QSortFilterProxyModel *rows)
+    MappingDelegate(frmImport *screen, QAbstractProxyModel *rows)
         : QStyledItemDelegate(screen), m_screen(screen), m_rows(rows)
     {
     }
@@ -116,7 +116,7 @@ public:
 
 private:
     frmImport *m_screen;
-    QSortFilterProxyModel *m_rows;
+    QAbstractProxyModel *m_rows;
 };
 
 // Alt+Down on a cell opens its list, as on a drop-down box.
@@ -790,7 +790,7 @@ bool frmImport::cursor(int &row, int &col, int &endRow, int &endCol) const
 {
     const bool frozenFirst = vsfImportFrozen->hasFocus() || !vsfImport->currentIndex().isValid();
     const QTableView *view = frozenFirst && vsfImportFrozen->currentIndex().isValid() ? vsfImportFrozen : vsfImport;
-    const auto *rows = static_cast<const QSortFilterProxyModel *>(view->model());
+    const auto *rows = static_cast<const QAbstractProxyModel *>(view->model());
     const QModelIndex current = view->currentIndex();
     if (!current.isValid())
         return false;
@@ -822,7 +822,7 @@ void frmImport::selectCells(int Row, int Col, int EndRow, int EndCol)
     const QModelIndex sourceEnd = m_model->index(std::min(EndRow, m_grid.rows() - 1) - 1, std::min(EndCol, m_grid.cols() - 1) - 1);
     QTableView *view = m_frozenRows->mapFromSource(source).isValid() ? vsfImportFrozen : vsfImport;
     QTableView *otherView = view == vsfImport ? vsfImportFrozen : vsfImport;
-    auto *rows = static_cast<QSortFilterProxyModel *>(view->model());
+    auto *rows = static_cast<QAbstractProxyModel *>(view->model());
     otherView->selectionModel()->clear();
     otherView->setCurrentIndex(QModelIndex());
     const QModelIndex from = rows->mapFromSource(source);

@@ -1,5 +1,7 @@
 #include "contacts/model/importgridmodel.h"
 
+#include <algorithm>
+
 QVariant ImportGridModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole && role != Qt::EditRole)
@@ -38,13 +40,69 @@ void ImportGridModel::reset()
     endResetModel();
 }
 
-void ImportRowsFilter::setFrozenCount(int count)
+void ImportRowsFilter::setSourceModel(QAbstractItemModel *source)
 {
-    m_count = count;
-    invalidateFilter();
+    beginResetModel();
+    if (sourceModel())
+        disconnect(sourceModel(), nullptr, this, nullptr);
+    QAbstractProxyModel::setSourceModel(source);
+    // The grid's model changes as a whole or a cell at a time.
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, &ImportRowsFilter::beginResetModel);
+    connect(source, &QAbstractItemModel::modelReset, this, &ImportRowsFilter::endResetModel);
+    connect(source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                const int first = std::max(topLeft.row() - offset(), 0);
+                const int last = std::min(bottomRight.row() - offset(), rowCount() - 1);
+                if (first <= last)
+                    emit dataChanged(index(first, topLeft.column()), index(last, bottomRight.column()), roles);
+            });
+    endResetModel();
 }
 
-bool ImportRowsFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+void ImportRowsFilter::setFrozenCount(int count)
 {
-    return m_frozen ? sourceRow < m_count : sourceRow >= m_count;
+    if (count == m_count)
+        return;
+    beginResetModel();
+    m_count = count;
+    endResetModel();
+}
+
+int ImportRowsFilter::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !sourceModel())
+        return 0;
+    const int rows = sourceModel()->rowCount();
+    return m_frozen ? std::min(m_count, rows) : std::max(rows - m_count, 0);
+}
+
+int ImportRowsFilter::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !sourceModel() ? 0 : sourceModel()->columnCount();
+}
+
+QModelIndex ImportRowsFilter::index(int row, int column, const QModelIndex &parent) const
+{
+    return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
+}
+
+QModelIndex ImportRowsFilter::mapToSource(const QModelIndex &proxyIndex) const
+{
+    if (!proxyIndex.isValid() || !sourceModel())
+        return {};
+    return sourceModel()->index(proxyIndex.row() + offset(), proxyIndex.column());
+}
+
+QModelIndex ImportRowsFilter::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    if (!sourceIndex.isValid())
+        return {};
+    return index(sourceIndex.row() - offset(), sourceIndex.column());
+}
+
+QVariant ImportRowsFilter::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (!sourceModel())
+        return {};
+    return sourceModel()->headerData(orientation == Qt::Vertical ? section + offset() : section, orientation, role);
 }

@@ -4,7 +4,7 @@
 #include "platform/modelapi.h"
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
 
 KELVORA_MODEL_API_BEGIN
 
@@ -35,18 +35,28 @@ private:
 };
 
 // The rows one of the two views of the import grid shows: the frozen rows at the top, or the rows
-// below them.
-class ImportRowsFilter final : public QSortFilterProxyModel
+// below them. The rows are the grid's own moved by the frozen count, so the view of a file of
+// millions of rows keeps no table of them.
+class ImportRowsFilter final : public QAbstractProxyModel
 {
     Q_OBJECT
 public:
-    ImportRowsFilter(bool frozen, QObject *parent) : QSortFilterProxyModel(parent), m_frozen(frozen) {}
+    ImportRowsFilter(bool frozen, QObject *parent) : QAbstractProxyModel(parent), m_frozen(frozen) {}
+    void setSourceModel(QAbstractItemModel *source) override;
     void setFrozenCount(int count);
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &) const override { return {}; }
+    QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // The source row of the first row shown.
+    int offset() const { return m_frozen ? 0 : m_count; }
+
     bool m_frozen;
     int m_count = 1;
 };
