@@ -168,6 +168,7 @@ private:
     public:
         using QTimer::QTimer;
         QDeadlineTimer until;
+        QDeadlineTimer framingGivenUp; // a manager that frames nothing within it never will
     };
 
     static void watch(QDialog &dialog)
@@ -177,35 +178,43 @@ private:
             watching = new Watch(&dialog);
             watching->setInterval(50);
             connect(watching, &QTimer::timeout, &dialog, [&dialog, watching] {
-                keepWithinScreen(dialog);
+                // On a busy machine the manager may frame the dialog late: its moment to place the
+                // dialog counts from the frame.
+                if (!keepWithinScreen(dialog) && !watching->framingGivenUp.hasExpired())
+                    watching->until = QDeadlineTimer(placingTime);
                 if (watching->until.hasExpired() || !dialog.isVisible())
                     watching->stop();
             });
         }
         watching->until = QDeadlineTimer(placingTime);
+        watching->framingGivenUp = QDeadlineTimer(framingTime);
         if (!watching->isActive())
             watching->start();
         keepWithinScreen(dialog);
     }
 
-    static void keepWithinScreen(QDialog &dialog)
+    // Whether the dialog is framed (and so kept within the screen) yet.
+    static bool keepWithinScreen(QDialog &dialog)
     {
         if (!dialog.isVisible() || !dialog.screen())
-            return;
+            return true;
         const QRect outside = dialog.frameGeometry();
         const QRect inside = dialog.geometry();
         const QMargins frame(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
                              outside.bottom() - inside.bottom());
-        if (frame.isNull() && QGuiApplication::platformName() != QLatin1String("offscreen"))
-            return; // the window manager has not framed it yet
+        if (frame.isNull() && QGuiApplication::platformName() != QLatin1String("offscreen")
+            && !dialog.windowFlags().testFlag(Qt::FramelessWindowHint))
+            return false; // the window manager has not framed it yet
         if (!outside.contains(inside))
-            return; // margins read while the manager reparented it: read again when it next moves
+            return false; // margins read while the manager reparented it: read again when it next moves
         const QRect kept = WindowPlacement::keptWithin(dialog.screen()->availableGeometry(), frame, inside, dialog.devicePixelRatioF());
         if (kept != inside)
             dialog.setGeometry(kept);
+        return true;
     }
 
     static constexpr int placingTime = 1500; // milliseconds in which the window manager places a dialog
+    static constexpr int framingTime = 30000; // milliseconds after which an unframed dialog is left as it is
 };
 
 // A page of the navigation bar, which tells when the room it is given changes.

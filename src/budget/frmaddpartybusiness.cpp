@@ -48,7 +48,9 @@ frmAddPartyBusiness::frmAddPartyBusiness(qint32 categoryId, const QString &categ
     lstBusinesses = new QListWidget(panel);
     lstBusinesses->setObjectName(QStringLiteral("lstBusinesses"));
     lstBusinesses->setUniformItemSizes(true);
-    lstBusinesses->setMinimumHeight(108);
+    // Four names in view at the least (the list keeps its usual height where there is room): the
+    // dialog fits a low screen in large fonts.
+    lstBusinesses->setMinimumHeight(4 * lstBusinesses->fontMetrics().height() + 2 * lstBusinesses->frameWidth());
     inside->addWidget(lstBusinesses);
     layout->addWidget(panel);
 
