@@ -5,6 +5,9 @@
 #   cmake -DSOURCE_DIR=<src> -DWIDGET_HEADERS=<file> -DSTAMP=<file> -P checklayers.cmake
 # WIDGET_HEADERS lists the names of the Qt Widgets and Qt Print Support headers, one a line. Every
 # fault is reported as "<file>:<line>: error: <rule>"; with any, the check (and the build) fails.
+# ONLY_FILES (files relative to SOURCE_DIR), when given, limits the rules on a file's contents to
+# those files; the table and the part of every file are checked whole all the same. The check's own
+# test gives the files each of its cases changes.
 
 cmake_minimum_required(VERSION 3.24)
 include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
@@ -66,6 +69,9 @@ foreach(part IN LISTS KELVORA_PARTS)
   kelvora_part_reach(${part} reach)
   set(kind ${KELVORA_PART_${part}_KIND})
   foreach(file IN LISTS files_of_${part})
+    if(DEFINED ONLY_FILES AND NOT file IN_LIST ONLY_FILES)
+      continue()
+    endif()
     get_filename_component(folder "${file}" DIRECTORY)
     file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(include IN LISTS includes)
@@ -256,6 +262,9 @@ foreach(entry IN LISTS sql_checked)
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 part)
   list(GET entry 1 file)
+  if(DEFINED ONLY_FILES AND NOT file IN_LIST ONLY_FILES)
+    continue()
+  endif()
   first_sql_statement_line(${file} line)
   add_screen_fault(${line} ${file} "a screen holds an SQL statement in layer ${part} (statements are store functions of "
                    "the subsystem's model, tested without a window)")
@@ -288,6 +297,9 @@ foreach(part IN LISTS KELVORA_PARTS)
     set(mark "KELVORA_SCREENS_API")
   endif()
   foreach(file IN LISTS files_of_${part})
+    if(DEFINED ONLY_FILES AND NOT file IN_LIST ONLY_FILES)
+      continue()
+    endif()
     if(file MATCHES "\\.h$" AND NOT file STREQUAL marks_file)
       file(STRINGS ${SOURCE_DIR}/${file} marks REGEX "^${mark}_(BEGIN|END)$")
       if(NOT marks STREQUAL "${mark}_BEGIN;${mark}_END")

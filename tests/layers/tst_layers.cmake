@@ -2,7 +2,7 @@ cmake_minimum_required(VERSION 3.24)
 
 # Each case puts one include into a file of a copy of the sources (as its second line) or one change
 # into the table of layers, and runs the include check: it must pass, or fail naming the file, the line
-# and the rule. Part P of N runs the cases P, P+N, P+2N... (the ctest entries of the parts run side by
+# and the rule. The unchanged sources pass the whole check. Part P of N runs the cases P, P+N, P+2N... (the ctest entries of the parts run side by
 # side, each on a copy of its own).
 #   cmake -DSOURCE_DIR=<src> -DWIDGET_HEADERS=<file> -DWORK_DIR=<dir> [-DPART=<p> -DPARTS=<n>] -P tst_layers.cmake
 if(NOT PARTS)
@@ -151,9 +151,17 @@ function(check_case name edit_file line table_from table_to expected)
     endif()
     file(WRITE ${copy}/layers.cmake "${changed}")
   endif()
+  # A case that changes files has the rules on contents run on those files (the table and the parts
+  # of all files are checked whole); the unchanged sources and the table's cases run the whole check.
+  set(only)
+  if(edit_file OR ARGN)
+    set(changed_files ${edit_file} ${ARGN})
+    string(REPLACE ";" "\\;" changed_files "${changed_files}")
+    set(only "-DONLY_FILES=${changed_files}")
+  endif()
   execute_process(
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${copy} -DWIDGET_HEADERS=${WIDGET_HEADERS}
-            -DSTAMP=${WORK_DIR}/layers.checked -P ${copy}/checklayers.cmake
+            -DSTAMP=${WORK_DIR}/layers.checked ${only} -P ${copy}/checklayers.cmake
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(expected STREQUAL "")
     if(NOT result EQUAL 0)
