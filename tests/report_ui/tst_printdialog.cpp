@@ -303,9 +303,12 @@ private:
         const auto buttonsPlace = [buttons] { return buttons ? QRect(buttons->mapToGlobal(QPoint()), buttons->size()) : QRect(); };
         // The wait runs the event loop: the keys take no step meanwhile.
         m_waitingForPlace = true;
+        // A window manager on a machine with every core busy may frame the dialog seconds late, and
+        // the program keeps a dialog within the work area only once it is framed: the wait allows
+        // for that (it ends as soon as the dialog is in place).
         static_cast<void>(QTest::qWaitFor([&] {
             return area.contains(properties.frameGeometry()) && buttons && buttons->isVisible() && area.contains(buttonsPlace());
-        }, 5000));
+        }, 30000));
         m_waitingForPlace = false;
         const QRect frame = properties.frameGeometry();
         if (!area.contains(frame))
