@@ -2,6 +2,7 @@
 
 #include "platform/twips.h"
 
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QHash>
 #include <QRawFont>
@@ -142,21 +143,11 @@ public:
     {
         if (const auto known = m_severalFaces.constFind(text); known != m_severalFaces.cend())
             return *known;
-        QTextLayout layout(text, font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        QSet<QString> faces;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (!wantsScriptFace(QString(text.at(i))))
-                continue;
-            for (const QGlyphRun &run : layout.glyphRuns(int(i), 1))
-                faces.insert(run.rawFont().familyName());
-        }
+        const bool several = drawsScriptInSeveralFaces(font, text);
         if (m_severalFaces.size() >= maxWidthsKept)
             m_severalFaces.clear();
-        m_severalFaces.insert(text, faces.size() > 1);
-        return faces.size() > 1;
+        m_severalFaces.insert(text, several);
+        return several;
     }
 
     const QFontMetricsF &metricsFor(const QString &text)
@@ -524,6 +515,41 @@ QString withAddressBreaks(const QString &paragraph, MeasuredFont &measured, doub
 QFont twipsFont(const FontSpec &spec)
 {
     return cache().get(spec).font;
+}
+
+bool drawsScriptInSeveralFaces(const QFont &font, const QString &text)
+{
+    if (!wantsScriptFace(text))
+        return false;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QSet<QString> faces;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!wantsScriptFace(QString(text.at(i))))
+            continue;
+        for (const QGlyphRun &run : layout.glyphRuns(int(i), 1))
+            faces.insert(run.rawFont().familyName());
+    }
+    return faces.size() > 1;
+}
+
+QFont fontDrawingScriptInOneFace(const QFont &font, const QString &text)
+{
+    if (!drawsScriptInSeveralFaces(font, text))
+        return font;
+    // The face the font stands for by name: a generic name ("Sans Serif") is no family of the font
+    // list, and the face after it would take its place for every letter.
+    QFont after(font);
+    after.setFamilies(QStringList{QFontInfo(font).family()} + scriptFaces());
+    if (!drawsScriptInSeveralFaces(after, text))
+        return after;
+    // The font's own face has some of the script's letters: only a face put before it draws them
+    // all. It takes what it lacks (Latin, Hebrew) from the font's face still.
+    QFont before(font);
+    before.setFamilies(scriptFaces() + QStringList{QFontInfo(font).family()});
+    return before;
 }
 
 QFont twipsFont(const FontSpec &spec, const QString &text)

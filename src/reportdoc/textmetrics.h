@@ -22,6 +22,14 @@ QFont twipsFont(const FontSpec &spec);
 // The font a text is drawn in: twipsFont, followed by a face that has every letter of a script
 // whose letters the report's face lacks and its first stand-in has only in part (Arabic).
 QFont twipsFont(const FontSpec &spec, const QString &text);
+// Whether a font draws a text's letters of a script with a face of its own (Arabic) in more than
+// one face, as a font whose face has some of those letters only does: they then do not join.
+bool drawsScriptInSeveralFaces(const QFont &font, const QString &text);
+// The font that draws such a text's letters of that script from one face: the font itself where it
+// does, else the font followed by the script's face, which keeps the font's face for everything else
+// and its line heights, else (where the font's face has some of the script's letters) the script's
+// face followed by the font's. For the screens, whose font is the desktop's.
+QFont fontDrawingScriptInOneFace(const QFont &font, const QString &text);
 // Metrics of that font, in twips (cached per spec).
 const QFontMetricsF &twipsMetrics(const FontSpec &spec);
 

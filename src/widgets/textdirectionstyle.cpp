@@ -1,5 +1,7 @@
 #include "widgets/textdirectionstyle.h"
 
+#include "reportdoc/textmetrics.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
@@ -7,6 +9,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QStyleOption>
 #include <QStyleOptionViewItem>
 #include <QTextOption>
 
@@ -31,6 +34,15 @@ Qt::LayoutDirection ownTextDirection(const QString &text, Qt::LayoutDirection wi
     return window;
 }
 
+// Whether the style has given the object what the mark names already; marks it as given.
+bool styleMarkedAlready(QObject &object, const char *mark)
+{
+    if (object.property(mark).toBool())
+        return true;
+    object.setProperty(mark, true);
+    return false;
+}
+
 } // namespace
 
 TextDirectionStyle::TextDirectionStyle() = default;
@@ -45,8 +57,10 @@ void TextDirectionStyle::install()
 void TextDirectionStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
-    if (auto *line = qobject_cast<QLineEdit *>(widget))
+    if (auto *line = qobject_cast<QLineEdit *>(widget)) {
         showStartOfFilledText(*line);
+        drawScriptInOneFace(*line);
+    }
     auto *box = qobject_cast<QPlainTextEdit *>(widget);
     static const char *const following = "kelvoraFollowsTextDirection";
     if (!box || box->property(following).toBool())
@@ -110,11 +124,61 @@ private:
 
 void TextDirectionStyle::showStartOfFilledText(QLineEdit &line)
 {
-    static const char *const showing = "kelvoraShowsFilledTextStart";
-    if (line.property(showing).toBool())
-        return;
-    line.setProperty(showing, true);
-    new FilledTextStart(line);
+    if (!styleMarkedAlready(line, "kelvoraShowsFilledTextStart"))
+        new FilledTextStart(line);
+}
+
+// A one-line box draws its text in its font: a text of a script that font would draw in several
+// faces gets a font that draws it in one while the box holds it, and the box's own font back after.
+namespace {
+
+class ScriptFaceLine final : public QObject
+{
+public:
+    explicit ScriptFaceLine(QLineEdit &line)
+        : QObject(&line), m_line(line), m_own(line.font()), m_ownSet(line.testAttribute(Qt::WA_SetFont))
+    {
+        connect(&line, &QLineEdit::textChanged, this, [this] { fitFont(); });
+        line.installEventFilter(this);
+        fitFont();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A font the program or the window gives the box is its own from then on.
+        if (watched == &m_line && event->type() == QEvent::FontChange && !m_setting) {
+            m_own = m_line.font();
+            m_ownSet = m_line.testAttribute(Qt::WA_SetFont);
+            fitFont();
+        }
+        return false;
+    }
+
+private:
+    void fitFont()
+    {
+        const QFont wanted = ReportDoc::fontDrawingScriptInOneFace(m_own, m_line.text());
+        if (wanted == m_line.font() && wanted.families() == m_line.font().families())
+            return;
+        m_setting = true;
+        // Back to the box's own font: an inherited one is inherited again, so that it follows the window.
+        m_line.setFont(wanted == m_own && !m_ownSet ? QFont() : wanted);
+        m_setting = false;
+    }
+
+    QLineEdit &m_line;
+    QFont m_own;
+    bool m_ownSet;
+    bool m_setting = false;
+};
+
+} // namespace
+
+void TextDirectionStyle::drawScriptInOneFace(QLineEdit &line)
+{
+    if (!styleMarkedAlready(line, "kelvoraDrawsScriptInOneFace"))
+        new ScriptFaceLine(line);
 }
 
 // A plain text box lays its lines out in the window's direction and aligns them all alike: its
@@ -141,7 +205,26 @@ void TextDirectionStyle::drawControl(ControlElement element, const QStyleOption 
         drawFocusFrame(*option, element == CE_ToolBoxTab ? 1 : 0, painter, widget);
         return;
     }
+    if (const auto *entry = element == CE_MenuItem ? qstyleoption_cast<const QStyleOptionMenuItem *>(option) : nullptr) {
+        // An entry of a drop-down list or menu, in its own font.
+        const QFont font = ReportDoc::fontDrawingScriptInOneFace(entry->font, entry->text);
+        if (font.families() != entry->font.families()) {
+            QStyleOptionMenuItem scripted(*entry);
+            scripted.font = font;
+            QProxyStyle::drawControl(element, &scripted, painter, widget);
+            return;
+        }
+    }
     const auto *item = element == CE_ItemViewItem ? qstyleoption_cast<const QStyleOptionViewItem *>(option) : nullptr;
+    if (item && !item->text.isEmpty()) {
+        const QFont font = ReportDoc::fontDrawingScriptInOneFace(item->font, item->text);
+        if (font.families() != item->font.families()) {
+            QStyleOptionViewItem scripted(*item);
+            scripted.font = font;
+            drawControl(element, &scripted, painter, widget);
+            return;
+        }
+    }
     if (!item || item->text.isEmpty() || ownTextDirection(item->text, item->direction) == item->direction) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
@@ -152,6 +235,20 @@ void TextDirectionStyle::drawControl(ControlElement element, const QStyleOption 
     bare.text.clear();
     QProxyStyle::drawControl(element, &bare, painter, widget);
     drawItemViewText(*item, painter, widget);
+}
+
+void TextDirectionStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
+                                      const QString &text, QPalette::ColorRole textRole) const
+{
+    const QFont font = ReportDoc::fontDrawingScriptInOneFace(painter->font(), text);
+    if (font.families() == painter->font().families()) {
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        return;
+    }
+    painter->save();
+    painter->setFont(font);
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+    painter->restore();
 }
 
 // The focus frame around the whole of a widget that draws none of its own where the keyboard's

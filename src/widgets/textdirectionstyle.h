@@ -14,7 +14,11 @@ KELVORA_SCREENS_API_BEGIN
 // (one-line boxes and drop-down lists lay out their texts so already). An entry of a list wider
 // than the list, in the other direction than the list's, is cut to what shows, its start kept. A
 // one-line box the program fills shows its text from the start. A page heading of a tool box and a
-// grid that has the focus show a focus frame round them.
+// grid that has the focus show a focus frame round them. A text of Arabic script (Urdu, Persian) that
+// the screens' font would draw in several faces, its letters unjoined where they change face, is
+// drawn in a font that takes all its letters from one (ReportDoc::fontDrawingScriptInOneFace): in
+// labels, headings, buttons, drop-down lists, their entries, the cells of grids, lists and trees,
+// and one-line boxes.
 class TextDirectionStyle final : public QProxyStyle
 {
 public:
@@ -27,10 +31,13 @@ public:
     using QProxyStyle::polish;
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget = nullptr) const override;
+    void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
+                      const QString &text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 
 private:
     static void followTextDirection(class QPlainTextEdit &box);
     static void showStartOfFilledText(class QLineEdit &line);
+    static void drawScriptInOneFace(class QLineEdit &line);
     void drawFocusFrame(const QStyleOption &option, int inset, QPainter *painter, const QWidget *widget) const;
     void drawItemViewText(const class QStyleOptionViewItem &item, QPainter *painter, const QWidget *widget) const;
 };

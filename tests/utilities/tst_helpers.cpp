@@ -10,10 +10,12 @@
 #include "platform/recordset.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "support/drawntexts.h"
 #include "support/fulldisk.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 #include "widgets/gridcolumns.h"
+#include "widgets/textdirectionstyle.h"
 #include "widgets/textlimits.h"
 
 #include <QBuffer>
@@ -37,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -76,6 +79,35 @@ QByteArray jpegBytes()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
     return bytes;
+}
+
+// A widget of the kind named showing the text, as a screen shows it.
+std::unique_ptr<QWidget> widgetShowing(const QString &kind, const QString &text)
+{
+    if (kind == QLatin1String("label"))
+        return std::make_unique<QLabel>(text);
+    if (kind == QLatin1String("line edit"))
+        return std::make_unique<QLineEdit>(text);
+    if (kind == QLatin1String("combo box") || kind == QLatin1String("drop-down list")) {
+        auto combo = std::make_unique<QComboBox>();
+        combo->addItem(text);
+        return combo;
+    }
+    if (kind == QLatin1String("list")) {
+        auto list = std::make_unique<QListWidget>();
+        list->addItem(text);
+        return list;
+    }
+    if (kind == QLatin1String("tree")) {
+        auto tree = std::make_unique<QTreeWidget>();
+        tree->addTopLevelItem(new QTreeWidgetItem(QStringList{text}));
+        return tree;
+    }
+    auto grid = std::make_unique<QTableView>();
+    auto *model = new QStandardItemModel(1, 1, grid.get());
+    model->setItem(0, 0, new QStandardItem(text));
+    grid->setModel(model);
+    return grid;
 }
 
 } // namespace
@@ -126,6 +158,8 @@ private slots:
     void webAddresses();
     void limitsKeepWholeCharacters_data();
     void limitsKeepWholeCharacters();
+    void scriptDrawnInOneFace_data();
+    void scriptDrawnInOneFace();
 };
 
 void HelpersTest::optionsScreen()
@@ -1131,4 +1165,56 @@ void HelpersTest::limitsKeepWholeCharacters()
     plain.moveCursor(QTextCursor::End);
     plain.insertPlainText(typed);
     QCOMPARE(plain.toPlainText(), after);
+}
+
+void HelpersTest::scriptDrawnInOneFace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ownFont"); // drawn in the widget's own font, as before
+
+    // Urdu words with the heh goal, which the screens' DejaVu Sans lacks of all the Arabic letters.
+    const QString juma = QStringLiteral("\u062C\u0645\u0639\u06C1");
+    const QString chaudhry = QStringLiteral("\u0686\u0648\u06C1\u062F\u0631\u06CC");
+    for (const char *kind : {"label", "line edit", "combo box", "drop-down list", "list", "tree", "grid"}) {
+        QTest::addRow("%s, Urdu juma", kind) << kind << juma << false;
+        QTest::addRow("%s, Urdu chaudhry", kind) << kind << chaudhry << false;
+    }
+    // Texts the screens' font draws whole keep it.
+    QTest::newRow("label, Arabic the font has") << "label" << QStringLiteral("\u0645\u062D\u0645\u062F") << true;
+    QTest::newRow("line edit, Latin") << "line edit" << QStringLiteral("Chaudhry") << true;
+    QTest::newRow("grid, Hebrew") << "grid" << QStringLiteral("\u05E9\u05DC\u05D5\u05DD") << true;
+}
+
+// A word of Arabic script comes from one face on a screen, so that its letters join: never one
+// letter from a face and the rest from another.
+void HelpersTest::scriptDrawnInOneFace()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(bool, ownFont);
+    TextDirectionStyle::install();
+    const std::unique_ptr<QWidget> widget = widgetShowing(kind, text);
+    widget->resize(300, 120);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+    QWidget *drawing = widget.get();
+    if (kind == QLatin1String("drop-down list")) {
+        auto *combo = static_cast<QComboBox *>(widget.get());
+        combo->showPopup();
+        drawing = combo->view();
+        QVERIFY(QTest::qWaitForWindowExposed(drawing->window()));
+    }
+    // A text whose letters come from several faces is drawn in one piece per face.
+    QStringList pieces;
+    QStringList families;
+    for (const DrawnTexts::Text &piece : DrawnTexts::of(*drawing)) {
+        if (!piece.text.trimmed().isEmpty() && text.contains(piece.text.trimmed())) {
+            pieces << piece.text.trimmed();
+            families = piece.font.families();
+        }
+    }
+    QCOMPARE(pieces, QStringList{text});
+    if (ownFont)
+        QCOMPARE(families, widget->font().families());
 }
