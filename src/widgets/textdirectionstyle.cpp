@@ -13,6 +13,7 @@
 #include <QStyleOptionViewItem>
 #include <QTextOption>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -164,12 +165,25 @@ private:
         m_setting = true;
         // Back to the box's own font: an inherited one is inherited again, so that it follows the window.
         m_line.setFont(wanted == m_own && !m_ownSet ? QFont() : wanted);
+        keepHeight(QFontMetrics(wanted).height() - QFontMetrics(m_own).height());
         m_setting = false;
+    }
+
+    // A face put before the font has taller lines (room for the script's marks): the box keeps its
+    // height, its text's line reaching as far into the margins above and below as it is taller, so
+    // that the form does not move when a name of that script is typed and the text keeps its place.
+    void keepHeight(int taller)
+    {
+        taller = std::max(taller, 0);
+        const QMargins lift(0, taller / 2, 0, taller - taller / 2);
+        m_line.setTextMargins(m_line.textMargins() + m_lift - lift);
+        m_lift = lift;
     }
 
     QLineEdit &m_line;
     QFont m_own;
     bool m_ownSet;
+    QMargins m_lift; // taken from the text's margins
     bool m_setting = false;
 };
 

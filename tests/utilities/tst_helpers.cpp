@@ -12,6 +12,7 @@
 #include "platform/shell.h"
 #include "support/drawntexts.h"
 #include "support/fulldisk.h"
+#include "support/keytarget.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
 #include "widgets/gridcolumns.h"
@@ -88,6 +89,8 @@ std::unique_ptr<QWidget> widgetShowing(const QString &kind, const QString &text)
         return std::make_unique<QLabel>(text);
     if (kind == QLatin1String("line edit"))
         return std::make_unique<QLineEdit>(text);
+    if (kind == QLatin1String("typed in a line edit")) // over an Urdu name, typed below
+        return std::make_unique<QLineEdit>(QStringLiteral("\u0686\u0648\u06C1\u062F\u0631\u06CC"));
     if (kind == QLatin1String("combo box") || kind == QLatin1String("drop-down list")) {
         auto combo = std::make_unique<QComboBox>();
         combo->addItem(text);
@@ -1176,13 +1179,14 @@ void HelpersTest::scriptDrawnInOneFace_data()
     // Urdu words with the heh goal, which the screens' DejaVu Sans lacks of all the Arabic letters.
     const QString juma = QStringLiteral("\u062C\u0645\u0639\u06C1");
     const QString chaudhry = QStringLiteral("\u0686\u0648\u06C1\u062F\u0631\u06CC");
-    for (const char *kind : {"label", "line edit", "combo box", "drop-down list", "list", "tree", "grid"}) {
+    for (const char *kind : {"label", "line edit", "typed in a line edit", "combo box", "drop-down list", "list", "tree", "grid"}) {
         QTest::addRow("%s, Urdu juma", kind) << kind << juma << false;
         QTest::addRow("%s, Urdu chaudhry", kind) << kind << chaudhry << false;
     }
     // Texts the screens' font draws whole keep it.
     QTest::newRow("label, Arabic the font has") << "label" << QStringLiteral("\u0645\u062D\u0645\u062F") << true;
     QTest::newRow("line edit, Latin") << "line edit" << QStringLiteral("Chaudhry") << true;
+    QTest::newRow("typed in a line edit, Latin") << "typed in a line edit" << QStringLiteral("Chaudhry") << true;
     QTest::newRow("grid, Hebrew") << "grid" << QStringLiteral("\u05E9\u05DC\u05D5\u05DD") << true;
 }
 
@@ -1205,6 +1209,11 @@ void HelpersTest::scriptDrawnInOneFace()
         drawing = combo->view();
         QVERIFY(QTest::qWaitForWindowExposed(drawing->window()));
     }
+    if (kind == QLatin1String("typed in a line edit")) {
+        pressKey(*widget, Qt::Key_A, Qt::ControlModifier);
+        typeKeys(*widget, text);
+        QCOMPARE(static_cast<QLineEdit *>(widget.get())->text(), text);
+    }
     // A text whose letters come from several faces is drawn in one piece per face.
     QStringList pieces;
     QStringList families;
@@ -1215,6 +1224,9 @@ void HelpersTest::scriptDrawnInOneFace()
         }
     }
     QCOMPARE(pieces, QStringList{text});
+    // A box keeps its height whatever its text, so that a form does not move as a name is typed.
+    if (kind.endsWith(QLatin1String("line edit")))
+        QCOMPARE(widget->sizeHint().height(), QLineEdit().sizeHint().height());
     if (ownFont)
-        QCOMPARE(families, widget->font().families());
+        QCOMPARE(families, QApplication::font().families());
 }
