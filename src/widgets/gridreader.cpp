@@ -26,10 +26,16 @@
 
 namespace {
 
-// A heading as a reader reads it: one line, where the grid shows it on two ("Balance\nDue").
-QString gridReaderHeading(const QAbstractItemModel &model, int section, Qt::Orientation orientation)
+// A heading as a reader reads it: the words its model gives a reader, else the words the header
+// shows where it shows (none where it is hidden), on one line where the grid shows two
+// ("Balance\nDue"). A grid that hides its header may still say what its columns hold (the data rows
+// of the import under the column names chosen above them).
+QString gridReaderHeading(const QAbstractItemModel &model, int section, Qt::Orientation orientation, bool shown)
 {
-    return model.headerData(section, orientation, Qt::DisplayRole).toString().simplified();
+    QString words = model.headerData(section, orientation, Qt::AccessibleTextRole).toString();
+    if (words.isEmpty() && shown)
+        words = model.headerData(section, orientation, Qt::DisplayRole).toString();
+    return words.simplified();
 }
 
 class GridTableReader;
@@ -139,11 +145,12 @@ public:
     {
         if (t != QAccessible::Name || !isValid())
             return QString();
-        return gridReaderHeading(*m_view->model(), m_section, m_orientation);
+        const QHeaderView *header = this->header();
+        return gridReaderHeading(*m_view->model(), m_section, m_orientation, header && !header->isHidden());
     }
     QRect rect() const override
     {
-        const QHeaderView *header = m_orientation == Qt::Horizontal ? columnHeaderOf(m_view) : rowHeaderOf(m_view);
+        const QHeaderView *header = this->header();
         if (!header || !isValid())
             return QRect();
         const QPoint corner = header->mapToGlobal(QPoint(0, 0));
@@ -156,12 +163,20 @@ public:
     {
         return m_orientation == Qt::Horizontal ? QAccessible::ColumnHeader : QAccessible::RowHeader;
     }
-    QAccessible::State state() const override { return QAccessible::State(); }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        const QHeaderView *header = this->header();
+        state.invisible = !header || !header->isVisible(); // a heading given to a reader alone
+        return state;
+    }
 
     Qt::Orientation orientation() const { return m_orientation; }
     int section() const { return m_section; }
 
 private:
+    QHeaderView *header() const { return m_orientation == Qt::Horizontal ? columnHeaderOf(m_view) : rowHeaderOf(m_view); }
+
     Qt::Orientation m_orientation;
     int m_section;
 };
@@ -244,6 +259,9 @@ private:
 // told once it has settled.
 bool focusSettlingIn(const QObject *object);
 
+// Tells the toolkit's own handler (and through it the bus) the event.
+void passOn(QAccessibleEvent *event);
+
 // A tree's branch opened or closed (by Left and Right, or a click) is told as its item's change;
 // Qt 6.4's tree tells only the rows that came or went, and its bridge forwards no change of an
 // expanded or collapsed state. Can go when a branch opened by Right reaches the bus as its item's
@@ -264,7 +282,11 @@ class GridTableReader final : public QAccessibleWidget, public QAccessibleTableI
 {
 public:
     explicit GridTableReader(QAbstractItemView *view) : QAccessibleWidget(view, gridRole(view)) { tellBranchesOf(view); }
-    ~GridTableReader() override { forgetChildren(); }
+    ~GridTableReader() override
+    {
+        QObject::disconnect(m_headingRenames);
+        forgetChildren();
+    }
 
     void *interface_cast(QAccessible::InterfaceType t) override
     {
@@ -376,12 +398,24 @@ public:
     }
     QAccessibleInterface *headerInterface(Qt::Orientation orientation, int section) const
     {
+        followHeadingRenames();
         const quint64 key = (quint64(orientation) << 32) | quint32(section);
         if (const auto known = m_headers.constFind(key); known != m_headers.constEnd())
             return QAccessible::accessibleInterface(known.value());
         auto *header = new GridHeaderReader(view(), orientation, section);
         m_headers.insert(key, QAccessible::registerAccessibleInterface(header));
         return header;
+    }
+    // The headings of the sections first to last that a reader was given are told renamed.
+    void tellHeadingsRenamed(Qt::Orientation orientation, int first, int last) const
+    {
+        for (auto known = m_headers.constBegin(); known != m_headers.constEnd(); ++known) {
+            const auto *heading = dynamic_cast<const GridHeaderReader *>(QAccessible::accessibleInterface(known.value()));
+            if (!heading || heading->orientation() != orientation || heading->section() < first || heading->section() > last)
+                continue;
+            QAccessibleEvent renamed(QAccessible::accessibleInterface(known.value()), QAccessible::NameChanged);
+            passOn(&renamed);
+        }
     }
 
     // QAccessibleInterface
@@ -425,6 +459,9 @@ public:
         const ShownSections shownColumns = columns();
         const ShownRows shownRows = rows();
         const int vertical = shownRows.headed ? 1 : 0;
+        // A heading the header does not show (a reader's alone) is no child.
+        if (!(header->orientation() == Qt::Horizontal ? shownColumns.headed : shownRows.headed))
+            return -1;
         if (header->orientation() == Qt::Horizontal) {
             const int column = shownColumns.logical.indexOf(header->section());
             return column < 0 ? -1 : column + vertical;
@@ -448,16 +485,27 @@ public:
     QString columnDescription(int column) const override
     {
         const ShownSections shownColumns = columns();
-        if (!shownColumns.headed || column < 0 || column >= shownColumns.logical.size())
+        if (column < 0 || column >= shownColumns.logical.size())
             return QString();
-        return gridReaderHeading(*view()->model(), shownColumns.logical[column], Qt::Horizontal);
+        return gridReaderHeading(*view()->model(), shownColumns.logical[column], Qt::Horizontal, shownColumns.headed);
     }
     QString rowDescription(int row) const override
     {
         const ShownRows shownRows = rows();
-        if (!shownRows.headed || row < 0 || row >= shownRows.first.size())
+        if (row < 0 || row >= shownRows.first.size() || !rowHeaderOf(view()))
             return QString();
-        return gridReaderHeading(*view()->model(), shownRows.first[row].row(), Qt::Vertical);
+        return gridReaderHeading(*view()->model(), shownRows.first[row].row(), Qt::Vertical, shownRows.headed);
+    }
+    // Whether the column (or row) has a heading a reader hears: the header shows it, or the model
+    // gives a reader words for it where the header is hidden.
+    bool heads(Qt::Orientation orientation, int section) const
+    {
+        const QHeaderView *header = orientation == Qt::Horizontal ? columnHeaderOf(view()) : rowHeaderOf(view());
+        if (!header || !view()->model())
+            return false;
+        if (orientation == Qt::Horizontal ? columns().headed : rows().headed)
+            return true;
+        return !gridReaderHeading(*view()->model(), section, orientation, false).isEmpty();
     }
     int columnCount() const override { return int(columns().logical.size()); }
     int rowCount() const override { return int(rows().first.size()); }
@@ -558,9 +606,31 @@ private:
         m_headers.clear();
     }
 
+    // A heading's new words are its new name (a column of the import named by the mapping chosen
+    // above it). Qt 6.4 tells no change of a header's text. Followed from the first heading handed
+    // out, on whatever model the grid has by then (a grid's reader may be made before its model).
+    // Can go when a header's new text reaches the bus as its heading's new name.
+    void followHeadingRenames() const
+    {
+        QAbstractItemModel *rows = view()->model();
+        if (!rows || rows == m_headingsOf)
+            return;
+        m_headingsOf = rows;
+        QAbstractItemView *grid = view();
+        QObject::disconnect(m_headingRenames);
+        const auto tellRenamed = [grid, rows](Qt::Orientation orientation, int first, int last) {
+            auto *table = dynamic_cast<GridTableReader *>(QAccessible::queryAccessibleInterface(grid));
+            if (table && grid->model() == rows)
+                table->tellHeadingsRenamed(orientation, first, last);
+        };
+        m_headingRenames = QObject::connect(rows, &QAbstractItemModel::headerDataChanged, grid, tellRenamed);
+    }
+
     mutable QHash<QPersistentModelIndex, QAccessible::Id> m_cells;
     mutable QHash<quint64, QAccessible::Id> m_headers;
     mutable QAccessible::Id m_corner = 0;
+    mutable QPointer<QAbstractItemModel> m_headingsOf;
+    mutable QMetaObject::Connection m_headingRenames;
 };
 
 GridTableReader *GridCellReader::grid() const
@@ -639,7 +709,7 @@ QAccessible::State GridCellReader::state() const
 QList<QAccessibleInterface *> GridCellReader::columnHeaderCells() const
 {
     const GridTableReader *table = grid();
-    if (!table || !isValid() || !table->columns().headed)
+    if (!table || !isValid() || !table->heads(Qt::Horizontal, m_index.column()))
         return {};
     return {table->headerInterface(Qt::Horizontal, m_index.column())};
 }
@@ -647,7 +717,7 @@ QList<QAccessibleInterface *> GridCellReader::columnHeaderCells() const
 QList<QAccessibleInterface *> GridCellReader::rowHeaderCells() const
 {
     const GridTableReader *table = grid();
-    if (!table || !isValid() || !table->rows().headed)
+    if (!table || !isValid() || !table->heads(Qt::Vertical, m_index.row()))
         return {};
     return {table->headerInterface(Qt::Vertical, m_index.row())};
 }

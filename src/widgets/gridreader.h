@@ -8,9 +8,11 @@ class QWidget;
 
 // What a screen reader is told of the program's tables, flat lists and trees, in one place: only
 // the columns the screen shows (a hidden key column is no column to it), header cells only where
-// the grid shows its header (a list has none, nor a tree whose header is hidden), also over a grid
-// without rows, and each tick cell as a check box that is checked or not, named by its column where
-// it shows no words. A tree's rows are the items it shows, each telling whether its branch can open
+// the grid shows its header (a list has none, nor a tree whose header is hidden) or where its model
+// gives a reader the words of a heading the grid does not show (Qt::AccessibleTextRole of its
+// header data), each heading told renamed when its words change, also over a grid without rows,
+// and each tick cell as a check box that is checked or not, named by its column where it shows no
+// words. A tree's rows are the items it shows, each telling whether its branch can open
 // and is open. The grid tells which cell is current only while it has the focus, that cell again
 // after the grid itself where the user's keys bring the focus in, and each cell whose
 // value changes as the cell's own change. A field named by a caption is told its new name when the

@@ -3,6 +3,7 @@
 #include "importfixture.h"
 #include "support/drawntexts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,12 +97,58 @@ void showCouplesFile(ImportDb &t, frmImport &screen, const QSize &size)
     screen.cmdButton_Click(0);
 }
 
+// The headings a screen reader is told renamed, as the program's reading of grids tells them: a
+// recorder behind that reading (which the first screen puts in), passing each event on to the
+// platform's bridge as the reading does without it.
+QStringList &headingsRenamed()
+{
+    static QStringList names;
+    return names;
+}
+
+void recordHeadingsRenamed(QAccessibleEvent *event)
+{
+    QAccessibleInterface *about = event->type() == QAccessible::NameChanged ? event->accessibleInterface() : nullptr;
+    if (about && (about->role() == QAccessible::ColumnHeader || about->role() == QAccessible::RowHeader))
+        headingsRenamed() << about->text(QAccessible::Name);
+    const QAccessible::UpdateHandler taking = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(taking);
+}
+
+// The name of the cell's one heading of the orientation; "(none)" without one.
+QString headingOf(QAccessibleInterface *cell, Qt::Orientation orientation)
+{
+    const QList<QAccessibleInterface *> headings = orientation == Qt::Horizontal ? cell->tableCellInterface()->columnHeaderCells()
+                                                                                 : cell->tableCellInterface()->rowHeaderCells();
+    return headings.size() == 1 ? headings.first()->text(QAccessible::Name) : QStringLiteral("(none)");
+}
+
+// The screen with the fixture file read in through Browse (its first row taken as names where
+// the screen suspects them), shown and active; false where it never became active.
+bool showActiveWithFile(ImportDb &t, frmImport &screen, const QString &name)
+{
+    t.prompts.files << fixturePath(name);
+    t.prompts.answers = {Yes};
+    screen.cmdButton_Click(0);
+    screen.resize(800, 600);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    return QTest::qWaitForWindowActive(&screen);
+}
+
 } // namespace
 
 class ImportScreenTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // Before any screen, whose reading of grids then tells the recorder.
+        QVERIFY(!QAccessible::installUpdateHandler(recordHeadingsRenamed));
+    }
+
     void registersTheScreen()
     {
         registerImportScreen();
@@ -808,13 +855,7 @@ private slots:
         QFETCH(bool, opens);
         ImportDb t;
         frmImport screen;
-        t.prompts.files << fixturePath(QStringLiteral("couples_comma.csv"));
-        t.prompts.answers = {Yes};
-        screen.cmdButton_Click(0);
-        screen.resize(800, 600);
-        screen.show();
-        QApplication::setActiveWindow(&screen);
-        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QVERIFY(showActiveWithFile(t, screen, QStringLiteral("couples_comma.csv")));
         auto *view = control<QTableView>(screen, "vsfImportFrozen");
         view->setFocus(Qt::TabFocusReason);
         view->setCurrentIndex(view->model()->index(0, 1));
@@ -971,6 +1012,58 @@ private slots:
         control<QLineEdit>(again, "txtDelimiter")->setText(separator);
         again.cmdButton_Click(1);
         QCOMPARE(gridRowsBelowTheMapping(again.grid()), gridRowsBelowTheMapping(screen.grid()));
+    }
+
+    // The rows of the file show no headings of their own: a reader hears each cell under what its
+    // column holds, the column name chosen above it, else the file's name for it, else the heading
+    // shown above ("Column 5"), and is told the new heading when the user picks a name (by keys, in
+    // the list of the mapping cell). Each cell of the mapping row is heard under "Column Name:".
+    void aCellIsHeardUnderWhatItsColumnHolds_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("pick"); // the letter typed on the mapping cell, then Return; 0 for none
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("named in the file") << "singles_tab.txt" << 1 << "Ann" << 0 << "First Name" << QString();
+        QTest::newRow("mapped over the file's name") << "singles_tab.txt" << 3 << "Austin" << int(Qt::Key_P) << "City" << "Postal Code";
+        QTest::newRow("no name") << "couples_comma.csv" << 5 << "Dallas" << 0 << "Column 5" << QString();
+        QTest::newRow("mapped without a name in the file") << "couples_comma.csv" << 5 << "Dallas" << int(Qt::Key_C) << "Column 5" << "City";
+    }
+    void aCellIsHeardUnderWhatItsColumnHolds()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, column);
+        QFETCH(QString, cell);
+        QFETCH(int, pick);
+        QFETCH(QString, heading);
+        QFETCH(QString, picked);
+        ImportDb t;
+        frmImport screen;
+        QVERIFY(showActiveWithFile(t, screen, file));
+        auto *frozen = control<QTableView>(screen, "vsfImportFrozen");
+        QAccessibleInterface *data = QAccessible::queryAccessibleInterface(control<QTableView>(screen, "vsfImport"));
+        QAccessibleInterface *mapping = QAccessible::queryAccessibleInterface(frozen)->tableInterface()->cellAt(0, column - 1);
+        QAccessibleInterface *first = data->tableInterface()->cellAt(0, column - 1);
+        QCOMPARE(first->text(QAccessible::Name), cell);
+        QCOMPARE(headingOf(first, Qt::Horizontal), heading);
+        QCOMPARE(data->tableInterface()->columnDescription(column - 1), heading);
+        QCOMPARE(headingOf(mapping, Qt::Vertical), QStringLiteral("Column Name:"));
+        QCOMPARE(headingOf(mapping, Qt::Horizontal), QStringLiteral("Column ") + QString::number(column));
+        if (!pick)
+            return;
+
+        frozen->setFocus(Qt::TabFocusReason);
+        frozen->setCurrentIndex(frozen->model()->index(0, column - 1));
+        headingsRenamed().clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(pick));
+        QVERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(screen.grid().text(NameImportGrid::mappingRow, column), picked);
+        QCOMPARE(headingsRenamed(), QStringList{picked});
+        QCOMPARE(headingOf(data->tableInterface()->cellAt(0, column - 1), Qt::Horizontal), picked);
+        QCOMPARE(headingOf(first, Qt::Horizontal), picked);
     }
 };
 

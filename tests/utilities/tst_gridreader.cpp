@@ -256,6 +256,46 @@ private slots:
         }
     }
 
+    // A table whose header is hidden, whose model says what each column holds for a reader (the
+    // import's rows under the column names chosen above them), heads each cell by those words, a
+    // heading that shows nowhere and so is no child; a column it says nothing of has none. Its new
+    // words are told as the heading's new name.
+    void aHiddenHeaderHeadsByWhatTheModelSays()
+    {
+        GuestGrid grid;
+        grid.view.horizontalHeader()->hide();
+        grid.rows.setHeaderData(1, Qt::Horizontal, QStringLiteral("First"), Qt::AccessibleTextRole);
+        grid.view.show();
+        QAccessibleTableInterface *table = grid.reader()->tableInterface();
+        QCOMPARE(grid.reader()->childCount(), 2 * 3);
+        QCOMPARE(table->columnDescription(0), QStringLiteral("First"));
+        QCOMPARE(table->columnDescription(2), QString());
+        QAccessibleInterface *ann = table->cellAt(0, 0);
+        QCOMPARE(ann->text(QAccessible::Name), QStringLiteral("Ann"));
+        const QList<QAccessibleInterface *> headings = ann->tableCellInterface()->columnHeaderCells();
+        QCOMPARE(headings.size(), 1);
+        QAccessibleInterface *heading = headings.first();
+        QCOMPARE(heading->text(QAccessible::Name), QStringLiteral("First"));
+        QCOMPARE(heading->role(), QAccessible::ColumnHeader);
+        QVERIFY(heading->state().invisible);
+        QCOMPARE(grid.reader()->indexOfChild(heading), -1);
+        QVERIFY(table->cellAt(0, 2)->tableCellInterface()->columnHeaderCells().isEmpty()); // the note's
+        QVERIFY(table->cellAt(0, 2)->tableCellInterface()->rowHeaderCells().isEmpty());
+
+        heard.clear();
+        grid.rows.setHeaderData(1, Qt::Horizontal, QStringLiteral("Last Name"), Qt::AccessibleTextRole);
+        QCOMPARE(toldCells(QAccessible::NameChanged), QStringList{QStringLiteral("Last Name")});
+        QCOMPARE(heading->text(QAccessible::Name), QStringLiteral("Last Name"));
+        // A heading the header shows is told renamed too.
+        grid.view.horizontalHeader()->show();
+        QAccessibleInterface *note = table->cellAt(0, 2)->tableCellInterface()->columnHeaderCells().value(0);
+        QVERIFY(note);
+        QCOMPARE(note->text(QAccessible::Name), QStringLiteral("Note"));
+        heard.clear();
+        grid.rows.setHeaderData(3, Qt::Horizontal, QStringLiteral("Diet"));
+        QCOMPARE(toldCells(QAccessible::NameChanged), QStringList{QStringLiteral("Diet")});
+    }
+
     // A tree is read as one: its shown columns, a heading only where its header shows, its rows the
     // items it shows in their order, each telling whether its branch opens and is open.
     // Where both headers show, the corner above the row headings is a heading of nothing, never a

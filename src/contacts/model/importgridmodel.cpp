@@ -55,6 +55,8 @@ void ImportRowsFilter::setSourceModel(QAbstractItemModel *source)
                 const int last = std::min(bottomRight.row() - offset(), rowCount() - 1);
                 if (first <= last)
                     emit dataChanged(index(first, topLeft.column()), index(last, bottomRight.column()), roles);
+                if (!m_frozen && topLeft.row() < offset()) // a name chosen or written above the rows
+                    emit headerDataChanged(Qt::Horizontal, topLeft.column(), bottomRight.column());
             });
     endResetModel();
 }
@@ -104,5 +106,17 @@ QVariant ImportRowsFilter::headerData(int section, Qt::Orientation orientation, 
 {
     if (!sourceModel())
         return {};
+    if (role == Qt::AccessibleTextRole && orientation == Qt::Horizontal && !m_frozen)
+        return columnHeading(section);
     return sourceModel()->headerData(orientation == Qt::Vertical ? section + offset() : section, orientation, role);
+}
+
+QString ImportRowsFilter::columnHeading(int column) const
+{
+    for (int row = 0; row < offset(); ++row) {
+        const QString words = sourceModel()->index(row, column).data(Qt::DisplayRole).toString().simplified();
+        if (!words.isEmpty())
+            return words;
+    }
+    return sourceModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }

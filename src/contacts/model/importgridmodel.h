@@ -36,7 +36,8 @@ private:
 
 // The rows one of the two views of the import grid shows: the frozen rows at the top, or the rows
 // below them. The rows are the grid's own moved by the frozen count, so the view of a file of
-// millions of rows keeps no table of them.
+// millions of rows keeps no table of them. The rows below show no headings: a reader hears each
+// column's heading as what the frozen rows say it holds (Qt::AccessibleTextRole).
 class ImportRowsFilter final : public QAbstractProxyModel
 {
     Q_OBJECT
@@ -56,6 +57,9 @@ public:
 private:
     // The source row of the first row shown.
     int offset() const { return m_frozen ? 0 : m_count; }
+    // What the data column holds as the frozen rows above it say: the column name chosen in the
+    // mapping row, else the file's own name for it, else the heading shown above it ("Column 2").
+    QString columnHeading(int column) const;
 
     bool m_frozen;
     int m_count = 1;
