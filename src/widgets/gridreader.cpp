@@ -1,6 +1,7 @@
 #include "widgets/gridreader.h"
 
 #include "widgets/qtprivatenames.h"
+#include "widgets/readerroles.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -781,16 +782,7 @@ QAccessible::UpdateHandler toolkitHandler = nullptr;
 
 void passOn(QAccessibleEvent *event)
 {
-    if (toolkitHandler) {
-        toolkitHandler(event);
-        return;
-    }
-    // Without a handler of its own Qt 6.4 tells the platform's bridge from updateAccessibility
-    // itself (there is no default handler to call): let it, then take the events again in whatever
-    // handler took them. Can go when installUpdateHandler hands back a handler that tells the bridge.
-    const QAccessible::UpdateHandler taking = QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(taking);
+    ReaderRoles::passOn(toolkitHandler, event);
 }
 
 

@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolBox>
@@ -295,6 +297,185 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 };
 
+// The tabs a tab list shows, by their place among all its tabs, in order.
+QList<int> shownTabs(const QTabBar &tabs)
+{
+    QList<int> shown;
+    for (int tab = 0; tab < tabs.count(); ++tab) {
+        if (tabs.isTabVisible(tab))
+            shown << tab;
+    }
+    return shown;
+}
+
+// The tab list's scroll buttons where they show.
+QList<QToolButton *> shownTabScrollButtons(const QTabBar &tabs)
+{
+    QList<QToolButton *> shown;
+    for (QToolButton *button : tabs.findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        if (button->isVisible())
+            shown << button;
+    }
+    return shown;
+}
+
+QString tabWords(const QTabBar &tabs, int tab)
+{
+    const QString words = tabs.accessibleTabName(tab);
+    return words.isEmpty() ? ReaderNames::captionWords(tabs.tabText(tab)) : words;
+}
+
+// One tab of a tab list, by its place among all the list's tabs: a page tab the user presses to
+// show its page.
+class TabReader final : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    TabReader(QTabBar *tabs, int tab) : m_tabs(tabs), m_tab(tab) {}
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+    bool isValid() const override { return m_tabs && m_tab < m_tabs->count(); }
+    QObject *object() const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_tabs); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return QString();
+        if (t == QAccessible::Name)
+            return tabWords(*m_tabs, m_tab);
+        return t == QAccessible::Description ? m_tabs->tabToolTip(m_tab) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const QRect shown = m_tabs->tabRect(m_tab);
+        return QRect(m_tabs->mapToGlobal(shown.topLeft()), shown.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid())
+            return state;
+        state.focusable = true;
+        state.selectable = true;
+        state.selected = m_tabs->currentIndex() == m_tab;
+        state.focused = state.selected && m_tabs->hasFocus();
+        state.disabled = !m_tabs->isTabEnabled(m_tab);
+        state.invisible = !m_tabs->isVisible() || !m_tabs->isTabVisible(m_tab);
+        return state;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && isValid() && m_tabs->isTabEnabled(m_tab) && m_tabs->isTabVisible(m_tab))
+            m_tabs->setCurrentIndex(m_tab);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    const QTabBar *tabs() const { return m_tabs; }
+    int tab() const { return m_tab; }
+
+private:
+    QPointer<QTabBar> m_tabs;
+    int m_tab;
+};
+
+// A tab list whose children are the tabs it shows (then its scroll buttons where they show), named
+// by its current tab as Qt names it. Qt 6.4 counts every tab among the list's children, those that
+// setTabVisible hid too (a dialog's pages that do not apply), each a page tab named and not even
+// invisible, and its tabs are private objects. Can go when a tab list on the bus has no child for
+// a hidden tab.
+class TabListReader final : public QAccessibleWidget
+{
+public:
+    explicit TabListReader(QTabBar *tabs) : QAccessibleWidget(tabs, QAccessible::PageTabList) {}
+    ~TabListReader() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_tabs))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QTabBar *tabs() const { return static_cast<QTabBar *>(widget()); }
+
+    int childCount() const override { return int(shownTabs(*tabs()).size() + shownTabScrollButtons(*tabs()).size()); }
+    QAccessibleInterface *child(int number) const override
+    {
+        const QList<int> shown = shownTabs(*tabs());
+        if (number < 0)
+            return nullptr;
+        if (number < shown.size())
+            return tabInterface(shown[number]);
+        const QList<QToolButton *> buttons = shownTabScrollButtons(*tabs());
+        number -= int(shown.size());
+        return number < buttons.size() ? QAccessible::queryAccessibleInterface(buttons[number]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        if (const auto *tab = dynamic_cast<const TabReader *>(child))
+            return tab->tabs() == tabs() ? childOfTab(tab->tab()) : -1;
+        const int button = int(shownTabScrollButtons(*tabs()).indexOf(qobject_cast<QToolButton *>(child->object())));
+        return button < 0 ? -1 : int(shownTabs(*tabs()).size()) + button;
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        return tabs()->hasFocus() && tabs()->isTabVisible(tabs()->currentIndex()) ? tabInterface(tabs()->currentIndex()) : nullptr;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        const int current = tabs()->currentIndex();
+        if (t == QAccessible::Name)
+            return current < 0 ? QString() : tabWords(*tabs(), current);
+        if (t == QAccessible::Accelerator)
+            return QKeySequence::mnemonic(tabs()->tabText(current)).toString(QKeySequence::NativeText);
+        return QAccessibleWidget::text(t);
+    }
+
+    // The child number of the tab, by its place among all the list's tabs; -1 for a hidden one.
+    int childOfTab(int tab) const { return int(shownTabs(*tabs()).indexOf(tab)); }
+
+private:
+    QAccessibleInterface *tabInterface(int tab) const
+    {
+        if (const auto known = m_tabs.constFind(tab); known != m_tabs.constEnd())
+            return QAccessible::accessibleInterface(known.value());
+        auto *reader = new TabReader(tabs(), tab);
+        m_tabs.insert(tab, QAccessible::registerAccessibleInterface(reader));
+        return reader;
+    }
+
+    mutable QHash<int, QAccessible::Id> m_tabs;
+};
+
+// The handler in front of which the program's reading of roles came, if any: it takes the events after.
+QAccessible::UpdateHandler rolesToolkitHandler = nullptr;
+
+// An event about a tab of a tab list (the current one, chosen or focused) names it by its place
+// among the tabs the list shows, as the list counts its children; one about a hidden tab is told
+// of none. Qt 6.4's tab list names a tab by its place among all its tabs.
+void readRolesEvent(QAccessibleEvent *event)
+{
+    if (auto *tabs = qobject_cast<QTabBar *>(event->object()); tabs && event->child() >= 0) {
+        auto *list = dynamic_cast<TabListReader *>(QAccessible::queryAccessibleInterface(tabs));
+        const int child = list ? list->childOfTab(event->child()) : event->child();
+        if (child < 0)
+            return;
+        event->setChild(child);
+    }
+    ReaderRoles::passOn(rolesToolkitHandler, event);
+}
+
 // A widget that shows a text as a picture, read as the text: a read-only document with a caret the
 // reader moves.
 class ShownTextReader final : public QAccessibleWidget, public ReaderText::TextByPieces
@@ -373,6 +554,8 @@ QAccessibleInterface *roleReaderFactory(const QString &, QObject *object)
         return new ShownTextReader(static_cast<QWidget *>(object));
     if (auto *box = qobject_cast<QComboBox *>(object))
         return new DropDownReader(box);
+    if (auto *tabs = qobject_cast<QTabBar *>(object))
+        return new TabListReader(tabs);
     if (qobject_cast<QTabWidget *>(object) || qobject_cast<QCalendarWidget *>(object))
         return new FocusPassingReader(static_cast<QWidget *>(object));
     if (auto *button = qobject_cast<QAbstractButton *>(object)) {
@@ -403,6 +586,20 @@ QString onlyLink(const QString &text)
     return found.hasNext() ? QString() : target;
 }
 
+void passOn(void (*before)(QAccessibleEvent *), QAccessibleEvent *event)
+{
+    if (before) {
+        before(event);
+        return;
+    }
+    // Without a handler of its own Qt 6.4 tells the platform's bridge from updateAccessibility
+    // itself (there is no default handler to call): let it, then take the events again in whatever
+    // handler took them. Can go when installUpdateHandler hands back a handler that tells the bridge.
+    const QAccessible::UpdateHandler taking = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(taking);
+}
+
 void install()
 {
     static bool installed = false;
@@ -410,6 +607,7 @@ void install()
         return;
     installed = true;
     QAccessible::installFactory(roleReaderFactory);
+    rolesToolkitHandler = QAccessible::installUpdateHandler(readRolesEvent);
 }
 
 void readAsPushButton(QAbstractButton *button)

@@ -5,6 +5,7 @@
 KELVORA_SCREENS_API_BEGIN
 
 class QAbstractButton;
+class QAccessibleEvent;
 class QKeySequence;
 class QLabel;
 class QString;
@@ -19,8 +20,13 @@ class QWidget;
 namespace ReaderRoles {
 
 // Puts the program's reading of the buttons and links below in front of the toolkit's own; once is
-// enough, again is harmless. A label showing one link is heard as a link without being told.
+// enough, again is harmless. A label showing one link is heard as a link without being told. A tab
+// list's children are the tabs it shows.
 void install();
+
+// Hands an event that one of the program's readings took on to the handler that was in before it
+// (before), else to the platform's bridge.
+void passOn(void (*before)(QAccessibleEvent *), QAccessibleEvent *event);
 
 // The button is heard as a push button that can be pressed, whether it shows itself down or not;
 // while it stays down to show where the user is, it is named "<caption> (current screen)", and

@@ -825,6 +825,13 @@ private slots:
                 shown << tabs->tabText(i);
         }
         QVERIFY(shown.size() >= 2 && shown.size() < tabs->count());
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(tabs->tabBar());
+        QStringList children;
+        for (int i = 0; i < list->childCount(); ++i) {
+            if (list->child(i)->role() == QAccessible::PageTab)
+                children << list->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(children, shown);
         tabs->tabBar()->setFocus();
         QTRY_VERIFY(tabs->tabBar()->hasFocus());
         QStringList met{tabs->tabText(tabs->currentIndex())};

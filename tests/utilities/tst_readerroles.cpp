@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolBox>
@@ -22,6 +23,7 @@ struct ToldEvent
     QAccessible::Event type;
     QObject *object = nullptr;
     QAccessible::State changed;
+    QString child; // the name of the child the event is about, if any
 };
 
 QList<ToldEvent> told;
@@ -31,7 +33,8 @@ void recordEvent(QAccessibleEvent *event)
     QAccessible::State changed;
     if (event->type() == QAccessible::StateChanged)
         changed = static_cast<QAccessibleStateChangeEvent *>(event)->changedStates();
-    told << ToldEvent{event->type(), event->object(), changed};
+    QAccessibleInterface *child = event->child() >= 0 ? event->accessibleInterface() : nullptr;
+    told << ToldEvent{event->type(), event->object(), changed, child ? child->text(QAccessible::Name) : QString()};
 }
 
 // What a reader hears of an object and may keep.
@@ -120,6 +123,38 @@ private slots:
             QSKIP("needs the accessibility bus: tst_readerroles_atspi runs it with one");
         QTRY_VERIFY(QAccessible::isActive());
         told.clear();
+    }
+
+    // A tab list that hides a page has the tabs it shows as its children, each a page tab named by
+    // its caption; the tab chosen after the hidden one is told as the child it is among those shown,
+    // never by its place among all the tabs.
+    void tabListReadAsItsShownTabs()
+    {
+        QTabBar tabs;
+        for (const QString &page : {QStringLiteral("&PaperSetup"), QStringLiteral("Label Setup"), QStringLiteral("Address Position")})
+            tabs.addTab(page);
+        tabs.setTabVisible(1, false);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&tabs);
+        QStringList children;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface *child = list->child(i);
+            QCOMPARE(list->indexOfChild(child), i);
+            QCOMPARE(child->role(), QAccessible::PageTab);
+            children << child->text(QAccessible::Name);
+        }
+        QCOMPARE(children, (QStringList{QStringLiteral("PaperSetup"), QStringLiteral("Address Position")}));
+        told.clear();
+        tabs.setCurrentIndex(2);
+        QStringList chosen;
+        for (const ToldEvent &event : std::as_const(told)) {
+            if (event.object == &tabs && event.type == QAccessible::Selection)
+                chosen << event.child;
+        }
+        QCOMPARE(chosen, QStringList{QStringLiteral("Address Position")});
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Address Position"));
+        QVERIFY(list->child(1)->state().selected && !list->child(0)->state().selected);
     }
 
     // Another page opened: each heading's reading changes only in what a reader is told, the
