@@ -89,7 +89,12 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (m_resending || (watched != m_box && watched != m_surface && watched != m_keys) || readOnly())
+        // Only the events that bring text in ask the box anything: others come while the box is being
+        // destroyed, when it is no longer the box it was.
+        const QEvent::Type type = event->type();
+        const bool bringsText = type == QEvent::KeyPress || type == QEvent::ContextMenu || type == QEvent::MouseButtonRelease
+                                || type == QEvent::Drop;
+        if (!bringsText || m_resending || (watched != m_box && watched != m_surface && watched != m_keys) || readOnly())
             return QObject::eventFilter(watched, event);
         switch (event->type()) {
         case QEvent::KeyPress:
