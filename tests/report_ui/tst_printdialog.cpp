@@ -152,7 +152,7 @@ private:
         if (m_done || m_waitingForPlace)
             return;
         QWidget *modal = QApplication::activeModalWidget();
-        if (m_clock.elapsed() > 20000) {
+        if (m_clock.elapsed() - m_placeWaited > 20000) {
             fail(QStringLiteral("the dialog was still open after 20 s"));
             return;
         }
@@ -305,10 +305,14 @@ private:
         m_waitingForPlace = true;
         // A window manager on a machine with every core busy may frame the dialog seconds late, and
         // the program keeps a dialog within the work area only once it is framed: the wait allows
-        // for that (it ends as soon as the dialog is in place).
+        // for that (it ends as soon as the dialog is in place), and does not count against the time
+        // the dialog's steps are given.
+        QElapsedTimer waited;
+        waited.start();
         static_cast<void>(QTest::qWaitFor([&] {
             return area.contains(properties.frameGeometry()) && buttons && buttons->isVisible() && area.contains(buttonsPlace());
-        }, 30000));
+        }, 15000));
+        m_placeWaited += waited.elapsed();
         m_waitingForPlace = false;
         const QRect frame = properties.frameGeometry();
         if (!area.contains(frame))
@@ -436,6 +440,7 @@ private:
     QString m_fileOffered;
     std::function<void()> m_beforePrint;
     QElapsedTimer m_clock;
+    qint64 m_placeWaited = 0; // milliseconds spent waiting for the properties' place
     QObject m_context; // before the timer: the timer goes first
     QTimer m_timer;
 };
