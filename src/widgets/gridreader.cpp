@@ -71,12 +71,13 @@ struct ShownRows
     int indexOf(const QModelIndex &cell) const { return cell.isValid() ? int(first.indexOf(cell.siblingAtColumn(0))) : -1; }
 };
 
-// The items a tree shows under the parent, in the order shown: each row that is not hidden, then
-// the items of its branch where it is open.
-void addShownTreeRows(const QTreeView &tree, const QModelIndex &parent, QModelIndexList &shown)
+// The items a tree shows under the parent, in the order shown: each row (from first to last, every
+// row where last is -1) that is not hidden, then the items of its branch where it is open.
+void addShownTreeRows(const QTreeView &tree, const QModelIndex &parent, QModelIndexList &shown, int first = 0, int last = -1)
 {
     const QAbstractItemModel *rows = tree.model();
-    for (int row = 0; row < rows->rowCount(parent); ++row) {
+    const int end = last < 0 ? rows->rowCount(parent) - 1 : last;
+    for (int row = first; row <= end; ++row) {
         if (tree.isRowHidden(row, parent))
             continue;
         const QModelIndex item = rows->index(row, 0, parent);
@@ -836,14 +837,7 @@ QModelIndexList shownTreeRowsAmong(const QTreeView &tree, const QModelIndex &par
     const QAbstractItemModel *rows = tree.model();
     if (!rows || (parent != tree.rootIndex() && (!tree.isExpanded(parent) || !shownTreeRows(tree).contains(parent))))
         return shown;
-    for (int row = first; row <= last; ++row) {
-        if (tree.isRowHidden(row, parent))
-            continue;
-        const QModelIndex item = rows->index(row, 0, parent);
-        shown << item;
-        if (tree.isExpanded(item))
-            addShownTreeRows(tree, item, shown);
-    }
+    addShownTreeRows(tree, parent, shown, first, last);
     return shown;
 }
 
