@@ -1,6 +1,7 @@
 #include "app/frmmdi.h"
 
 #include "app/barkeyboard.h"
+#include "app/dialogkeeper.h"
 #include "app/programkeys.h"
 
 #include "app/model/appsettings.h"
@@ -138,85 +139,6 @@ private:
     QAction *m_action;
 };
 
-// Keeps each dialog within the available area of its screen, for a moment as it first shows and
-// again whenever it changes size: a window manager may centre a tall dialog on its window so that
-// its title bar lies above the screen (without moving the dialog's inside, so that no event tells
-// it), a dialog made larger than the screen is made as small as its contents allow, and a dialog
-// that grows (Qt's print dialog showing its options) is pulled back within the screen. Between
-// those moments the user places it.
-class DialogKeeper final : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Show && event->type() != QEvent::Resize)
-            return false;
-        auto *dialog = qobject_cast<QDialog *>(watched);
-        if (!dialog || !dialog->isWindow() || !dialog->isVisible())
-            return false;
-        watch(*dialog);
-        return false;
-    }
-
-private:
-    // A dialog's watch for the moment the window manager takes to place and frame it.
-    class Watch final : public QTimer
-    {
-    public:
-        using QTimer::QTimer;
-        QDeadlineTimer until;
-        QDeadlineTimer framingGivenUp; // a manager that frames nothing within it never will
-    };
-
-    static void watch(QDialog &dialog)
-    {
-        auto *watching = dialog.findChild<Watch *>(QString(), Qt::FindDirectChildrenOnly);
-        if (!watching) {
-            watching = new Watch(&dialog);
-            watching->setInterval(50);
-            connect(watching, &QTimer::timeout, &dialog, [&dialog, watching] {
-                // On a busy machine the manager may frame the dialog late: its moment to place the
-                // dialog counts from the frame.
-                if (!keepWithinScreen(dialog) && !watching->framingGivenUp.hasExpired())
-                    watching->until = QDeadlineTimer(placingTime);
-                if (watching->until.hasExpired() || !dialog.isVisible())
-                    watching->stop();
-            });
-        }
-        watching->until = QDeadlineTimer(placingTime);
-        watching->framingGivenUp = QDeadlineTimer(framingTime);
-        if (!watching->isActive())
-            watching->start();
-        keepWithinScreen(dialog);
-    }
-
-    // Whether the dialog is framed (and so kept within the screen) yet.
-    static bool keepWithinScreen(QDialog &dialog)
-    {
-        if (!dialog.isVisible() || !dialog.screen())
-            return true;
-        const QRect outside = dialog.frameGeometry();
-        const QRect inside = dialog.geometry();
-        const QMargins frame(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
-                             outside.bottom() - inside.bottom());
-        if (frame.isNull() && QGuiApplication::platformName() != QLatin1String("offscreen")
-            && !dialog.windowFlags().testFlag(Qt::FramelessWindowHint))
-            return false; // the window manager has not framed it yet
-        if (!outside.contains(inside))
-            return false; // margins read while the manager reparented it: read again when it next moves
-        const QRect kept = WindowPlacement::keptWithin(dialog.screen()->availableGeometry(), frame, inside, dialog.devicePixelRatioF());
-        if (kept != inside)
-            dialog.setGeometry(kept);
-        return true;
-    }
-
-    static constexpr int placingTime = 1500; // milliseconds in which the window manager places a dialog
-    static constexpr int framingTime = 30000; // milliseconds after which an unframed dialog is left as it is
-};
-
 // A page of the navigation bar, which tells when the room it is given changes.
 class PageScroller final : public QScrollArea
 {
@@ -244,7 +166,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     placeOnScreen();
     GridColumns::keepHeadingsWhole();
     ProgramKeys::install(); // before the bars, whose buttons a screen reader hears through it
-    qApp->installEventFilter(new DialogKeeper(this));
+    DialogKeeper::keepDialogsOnScreen(*this);
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -272,11 +194,8 @@ void frmMDI::placeOnScreen()
     const QScreen *shownOn = screen();
     if (!shownOn)
         return;
-    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
-    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    const QMargins frame(border, title + border, border, border);
     const WindowPlacement::Place place =
-        WindowPlacement::startingPlace(shownOn->availableGeometry(), frame, QSize(1280, 800), WindowPlacement::lastPlace());
+        WindowPlacement::startingPlace(shownOn->availableGeometry(), DialogKeeper::assumedFrame(*this), QSize(1280, 800), WindowPlacement::lastPlace());
     setGeometry(place.rect);
     m_placedSize = place.rect.size();
     if (place.maximised)
@@ -290,14 +209,13 @@ void frmMDI::keepFrameOnScreen()
     const QScreen *shownOn = screen();
     if (m_frameKept || !shownOn || !isVisible() || isMaximized() || isFullScreen())
         return;
-    const QRect outside = frameGeometry();
     const QRect inside = geometry();
-    const QMargins frame(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
-                         outside.bottom() - inside.bottom());
+    const QMargins frame = DialogKeeper::frameOf(*this);
     if (frame.isNull()) {
         // Not framed yet: a window manager may tell the frame only after the window shows, without
-        // moving it, so it is asked again for a while. Where windows have no frame it stays as placed.
-        if (m_frameWaits++ < 40)
+        // moving it, and on a busy machine seconds later, so it is asked again for a while. Where
+        // windows have no frame it stays as placed.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen") && m_frameWaits++ < 600)
             QTimer::singleShot(50, this, [this] { keepFrameOnScreen(); });
         return;
     }

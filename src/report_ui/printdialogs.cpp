@@ -1,5 +1,6 @@
 #include "report_ui/printdialogs.h"
 
+#include "app/dialogkeeper.h"
 #include "platform/busycursor.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
@@ -82,18 +83,18 @@ void showBinIn(QDialog &properties, int bin)
 // Qt's printer properties have no room to give (472 by 584 at the least): where they are larger
 // than the work area of the print dialog's screen, their pages scroll inside them and they take the
 // room there is, with OK and Cancel in view. Qt then centres them on the print dialog within the
-// work area.
+// work area, and the program keeps them there once the window manager has framed them.
 void fitInWorkArea(QDialog &properties, const QWidget &printDialog)
 {
     const QScreen *screen = printDialog.screen();
     QWidget *content = PrintDialogWorkarounds::propertiesContent(properties);
     if (!screen || !content || !properties.layout())
         return;
-    // The window manager frames the properties as it framed the print dialog.
-    const QRect outside = printDialog.frameGeometry();
-    const QRect inside = printDialog.geometry();
-    const QMargins frame(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
-                         outside.bottom() - inside.bottom());
+    // The window manager frames the properties as it framed the print dialog (on a busy machine it
+    // may not have framed that yet).
+    QMargins frame = DialogKeeper::frameOf(printDialog);
+    if (frame.isNull())
+        frame = DialogKeeper::assumedFrame(properties);
     const QSize room = screen->availableGeometry().marginsRemoved(frame).size();
     const QSize whole = properties.sizeHint().expandedTo(properties.minimumSizeHint());
     if (whole.height() <= room.height() && whole.width() <= room.width())

@@ -1,4 +1,5 @@
 #include "uifixtures.h"
+#include "app/dialogkeeper.h"
 
 #include "platform/cdbconnection.h"
 #include "platform/connection.h"
@@ -991,6 +992,8 @@ private slots:
             KELVORA_MISSING(why);
         TestDatabase db;
         RecordingPrompts prompts;
+        QObject mainWindow; // keeps the dialogs within the screen, as the program's main window does
+        DialogKeeper::keepDialogsOnScreen(mainWindow);
         FakeReport report(numberedSheets(3, a4Sheet), true);
         frmPreview preview;
         preview.RunReport(report);

@@ -1,0 +1,122 @@
+#include "app/dialogkeeper.h"
+
+#include "app/model/windowplacement.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+// Keeps each dialog within the available area of its screen, for a moment as it first shows and
+// again whenever it changes size: a window manager may centre a tall dialog on its window so that
+// its title bar lies above the screen (without moving the dialog's inside, so that no event tells
+// it), a dialog made larger than the screen is made as small as its contents allow, and a dialog
+// that grows (Qt's print dialog showing its options) is pulled back within the screen. Between
+// those moments the user places it.
+class KeeperFilter final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show && event->type() != QEvent::Resize)
+            return false;
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (!dialog || !dialog->isWindow() || !dialog->isVisible())
+            return false;
+        watch(*dialog);
+        return false;
+    }
+
+private:
+    enum class Placing { Unframed, Moved, InPlace };
+
+    // A dialog's watch for the moment the window manager takes to place and frame it.
+    class Watch final : public QTimer
+    {
+    public:
+        using QTimer::QTimer;
+        QDeadlineTimer until;
+        QDeadlineTimer givenUp; // a manager that frames nothing, or keeps placing it outside, within it never will
+    };
+
+    static void watch(QDialog &dialog)
+    {
+        auto *watching = dialog.findChild<Watch *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!watching) {
+            watching = new Watch(&dialog);
+            watching->setInterval(50);
+            connect(watching, &QTimer::timeout, &dialog, [&dialog, watching] {
+                // On a busy machine the manager may frame the dialog late, or place it again after
+                // it was kept: the moment counts from the last time it was found in place.
+                if (keepWithinScreen(dialog) != Placing::InPlace && !watching->givenUp.hasExpired())
+                    watching->until = QDeadlineTimer(placingTime);
+                if (watching->until.hasExpired() || !dialog.isVisible())
+                    watching->stop();
+            });
+        }
+        watching->until = QDeadlineTimer(placingTime);
+        watching->givenUp = QDeadlineTimer(givingUpTime);
+        if (!watching->isActive())
+            watching->start();
+        keepWithinScreen(dialog);
+    }
+
+    static Placing keepWithinScreen(QDialog &dialog)
+    {
+        if (!dialog.isVisible() || !dialog.screen())
+            return Placing::InPlace;
+        const QRect inside = dialog.geometry();
+        const QMargins frame = DialogKeeper::frameOf(dialog);
+        if (frame.isNull() && QGuiApplication::platformName() != QLatin1String("offscreen")
+            && !dialog.windowFlags().testFlag(Qt::FramelessWindowHint))
+            return Placing::Unframed;
+        const QRect kept = WindowPlacement::keptWithin(dialog.screen()->availableGeometry(), frame, inside, dialog.devicePixelRatioF());
+        if (kept == inside)
+            return Placing::InPlace;
+        dialog.setGeometry(kept);
+        // A dialog that cannot be made smaller than it is stays as it is: nothing more can be done.
+        return dialog.geometry() == inside ? Placing::InPlace : Placing::Moved;
+    }
+
+    static constexpr int placingTime = 1500; // milliseconds in which the window manager places a dialog
+    static constexpr int givingUpTime = 30000; // milliseconds after which a dialog is left as it is
+};
+
+} // namespace
+
+namespace DialogKeeper {
+
+void keepDialogsOnScreen(QObject &owner)
+{
+    qApp->installEventFilter(new KeeperFilter(&owner));
+}
+
+QMargins frameOf(const QWidget &window)
+{
+    const QRect outside = window.frameGeometry();
+    const QRect inside = window.geometry();
+    // Read while the manager reparents the window, or just after it was resized, the frame may not
+    // hold the inside yet: it is not known then.
+    if (!outside.contains(inside))
+        return {};
+    return {inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+            outside.bottom() - inside.bottom()};
+}
+
+QMargins assumedFrame(const QWidget &window)
+{
+    const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return {border, title + border, border, border};
+}
+
+} // namespace DialogKeeper
