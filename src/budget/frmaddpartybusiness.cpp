@@ -48,9 +48,10 @@ frmAddPartyBusiness::frmAddPartyBusiness(qint32 categoryId, const QString &categ
     lstBusinesses = new QListWidget(panel);
     lstBusinesses->setObjectName(QStringLiteral("lstBusinesses"));
     lstBusinesses->setUniformItemSizes(true);
-    // Four names in view at the least (the list keeps its usual height where there is room): the
-    // dialog fits a low screen in large fonts.
-    lstBusinesses->setMinimumHeight(4 * lstBusinesses->fontMetrics().height() + 2 * lstBusinesses->frameWidth());
+    // Three names in view at the least (the list keeps its usual height where there is room): the
+    // dialog fits a low screen in large fonts with room to spare (four left it within a pixel of
+    // the smallest work area in German captions).
+    lstBusinesses->setMinimumHeight(3 * lstBusinesses->fontMetrics().height() + 2 * lstBusinesses->frameWidth());
     inside->addWidget(lstBusinesses);
     layout->addWidget(panel);
 
