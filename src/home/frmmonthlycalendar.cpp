@@ -13,6 +13,7 @@
 #include "platform/module3.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
+#include "reportdoc/textmetrics.h"
 #include "report_ui/printdialogs.h"
 #include "version.h"
 #include "widgets/textlimits.h"
@@ -55,7 +56,9 @@ QStringList calendarCellParagraphs(const QString &text)
     return normal.split(QLatin1Char('\n'));
 }
 
-// A day cell's text broken into the lines of its width, each line of the text its own paragraph.
+// A day cell's text broken into the lines of its width, each line of the text its own paragraph,
+// measured in the font it is drawn in (a name of a script the cell's font would draw in several
+// faces is drawn in one).
 QStringList calendarCellLines(const QString &text, const QFont &font, int width)
 {
     QStringList lines;
@@ -64,7 +67,7 @@ QStringList calendarCellLines(const QString &text, const QFont &font, int width)
             lines << QString();
             continue;
         }
-        QTextLayout layout(paragraph, font);
+        QTextLayout layout(paragraph, ReportDoc::fontDrawingScriptInOneFace(font, paragraph));
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
@@ -111,10 +114,12 @@ public:
         (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
         const int lineHeight = std::max(1, QFontMetrics(cell.font).lineSpacing());
         painter->save();
-        painter->setFont(cell.font);
         painter->setPen(cell.palette.color(cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         int top = area.top();
         for (const QString &line : calendarShownLines(text, cell.font, area)) {
+            // Each line in a font that draws its letters of one script from one face, at the
+            // cell's line height.
+            painter->setFont(ReportDoc::fontDrawingScriptInOneFace(cell.font, line));
             painter->drawText(QRect(area.left(), top, area.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
             top += lineHeight;
         }

@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTextDocument>
 #include <QStyleOption>
 #include <QStyleOptionViewItem>
 #include <QTextOption>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -58,10 +60,10 @@ void TextDirectionStyle::install()
 void TextDirectionStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
-    if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
         showStartOfFilledText(*line);
-        drawScriptInOneFace(*line);
-    }
+    if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QTextEdit *>(widget))
+        drawScriptInOneFace(*widget);
     auto *box = qobject_cast<QPlainTextEdit *>(widget);
     static const char *const following = "kelvoraFollowsTextDirection";
     if (!box || box->property(following).toBool())
@@ -129,70 +131,86 @@ void TextDirectionStyle::showStartOfFilledText(QLineEdit &line)
         new FilledTextStart(line);
 }
 
-// A one-line box draws its text in its font: a text of a script that font would draw in several
-// faces gets a font that draws it in one while the box holds it, and the box's own font back after.
+// A text box draws its text in its font: a text of a script that font would draw in several faces
+// gets a font that draws it in one while the box holds it, and the box's own font back after. A
+// multi-line box (a note, an address) takes it for its whole text, whose other letters keep the
+// box's face where the font puts the script's face after it, and come from it as a stand-in where
+// the script's face goes first.
 namespace {
 
-class ScriptFaceLine final : public QObject
+class ScriptFaceBox final : public QObject
 {
 public:
-    explicit ScriptFaceLine(QLineEdit &line)
-        : QObject(&line), m_line(line), m_own(line.font()), m_ownSet(line.testAttribute(Qt::WA_SetFont))
+    // box: the box's widget; text: what it holds. The caller calls fitFont when the text changes.
+    ScriptFaceBox(QWidget &box, std::function<QString()> text)
+        : QObject(&box), m_box(box), m_text(std::move(text)), m_own(box.font()), m_ownSet(box.testAttribute(Qt::WA_SetFont))
     {
-        connect(&line, &QLineEdit::textChanged, this, [this] { fitFont(); });
-        line.installEventFilter(this);
+        box.installEventFilter(this);
         fitFont();
+    }
+
+    void fitFont()
+    {
+        const QFont wanted = ReportDoc::fontDrawingScriptInOneFace(m_own, m_text());
+        if (wanted == m_box.font() && wanted.families() == m_box.font().families())
+            return;
+        m_setting = true;
+        // Back to the box's own font: an inherited one is inherited again, so that it follows the window.
+        m_box.setFont(wanted == m_own && !m_ownSet ? QFont() : wanted);
+        if (auto *line = qobject_cast<QLineEdit *>(&m_box))
+            keepHeight(*line, QFontMetrics(wanted).height() - QFontMetrics(m_own).height());
+        m_setting = false;
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // A font the program or the window gives the box is its own from then on.
-        if (watched == &m_line && event->type() == QEvent::FontChange && !m_setting) {
-            m_own = m_line.font();
-            m_ownSet = m_line.testAttribute(Qt::WA_SetFont);
+        if (watched == &m_box && event->type() == QEvent::FontChange && !m_setting) {
+            m_own = m_box.font();
+            m_ownSet = m_box.testAttribute(Qt::WA_SetFont);
             fitFont();
         }
         return false;
     }
 
 private:
-    void fitFont()
-    {
-        const QFont wanted = ReportDoc::fontDrawingScriptInOneFace(m_own, m_line.text());
-        if (wanted == m_line.font() && wanted.families() == m_line.font().families())
-            return;
-        m_setting = true;
-        // Back to the box's own font: an inherited one is inherited again, so that it follows the window.
-        m_line.setFont(wanted == m_own && !m_ownSet ? QFont() : wanted);
-        keepHeight(QFontMetrics(wanted).height() - QFontMetrics(m_own).height());
-        m_setting = false;
-    }
-
-    // A face put before the font has taller lines (room for the script's marks): the box keeps its
-    // height, its text's line reaching as far into the margins above and below as it is taller, so
-    // that the form does not move when a name of that script is typed and the text keeps its place.
-    void keepHeight(int taller)
+    // A face put before the font has taller lines (room for the script's marks): a one-line box
+    // keeps its height, its text's line reaching as far into the margins above and below as it is
+    // taller, so that the form does not move when a name of that script is typed and the text keeps
+    // its place.
+    void keepHeight(QLineEdit &line, int taller)
     {
         taller = std::max(taller, 0);
         const QMargins lift(0, taller / 2, 0, taller - taller / 2);
-        m_line.setTextMargins(m_line.textMargins() + m_lift - lift);
+        line.setTextMargins(line.textMargins() + m_lift - lift);
         m_lift = lift;
     }
 
-    QLineEdit &m_line;
+    QWidget &m_box;
+    std::function<QString()> m_text;
     QFont m_own;
     bool m_ownSet;
-    QMargins m_lift; // taken from the text's margins
+    QMargins m_lift; // taken from a one-line box's text margins
     bool m_setting = false;
 };
 
 } // namespace
 
-void TextDirectionStyle::drawScriptInOneFace(QLineEdit &line)
+void TextDirectionStyle::drawScriptInOneFace(QWidget &box)
 {
-    if (!styleMarkedAlready(line, "kelvoraDrawsScriptInOneFace"))
-        new ScriptFaceLine(line);
+    if (styleMarkedAlready(box, "kelvoraDrawsScriptInOneFace"))
+        return;
+    if (auto *line = qobject_cast<QLineEdit *>(&box)) {
+        auto *fitting = new ScriptFaceBox(box, [line] { return line->text(); });
+        QObject::connect(line, &QLineEdit::textChanged, fitting, &ScriptFaceBox::fitFont);
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(&box)) {
+        auto *fitting = new ScriptFaceBox(box, [plain] { return plain->toPlainText(); });
+        QObject::connect(plain, &QPlainTextEdit::textChanged, fitting, &ScriptFaceBox::fitFont);
+    } else if (auto *rich = qobject_cast<QTextEdit *>(&box)) {
+        auto *fitting = new ScriptFaceBox(box, [rich] { return rich->toPlainText(); });
+        QObject::connect(rich, &QTextEdit::textChanged, fitting, &ScriptFaceBox::fitFont);
+    }
 }
 
 // A plain text box lays its lines out in the window's direction and aligns them all alike: its

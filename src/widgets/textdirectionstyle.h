@@ -18,7 +18,7 @@ KELVORA_SCREENS_API_BEGIN
 // the screens' font would draw in several faces, its letters unjoined where they change face, is
 // drawn in a font that takes all its letters from one (ReportDoc::fontDrawingScriptInOneFace): in
 // labels, headings, buttons, drop-down lists, their entries, the cells of grids, lists and trees,
-// and one-line boxes.
+// tool tips, and one-line and multi-line boxes.
 class TextDirectionStyle final : public QProxyStyle
 {
 public:
@@ -37,7 +37,7 @@ public:
 private:
     static void followTextDirection(class QPlainTextEdit &box);
     static void showStartOfFilledText(class QLineEdit &line);
-    static void drawScriptInOneFace(class QLineEdit &line);
+    static void drawScriptInOneFace(QWidget &box);
     void drawFocusFrame(const QStyleOption &option, int inset, QPainter *painter, const QWidget *widget) const;
     void drawItemViewText(const class QStyleOptionViewItem &item, QPainter *painter, const QWidget *widget) const;
 };

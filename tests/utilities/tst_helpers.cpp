@@ -6,6 +6,7 @@
 #include "app/module1_lists.h"
 #include "app/module1_pictures.h"
 #include "app/module1_web.h"
+#include "home/frmmonthlycalendar.h"
 #include "platform/fileswap.h"
 #include "platform/recordset.h"
 #include "platform/settings.h"
@@ -39,6 +40,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -106,9 +108,22 @@ std::unique_ptr<QWidget> widgetShowing(const QString &kind, const QString &text)
         tree->addTopLevelItem(new QTreeWidgetItem(QStringList{text}));
         return tree;
     }
-    auto grid = std::make_unique<QTableView>();
+    if (kind == QLatin1String("multi-line box"))
+        return std::make_unique<QPlainTextEdit>(QStringLiteral("Birthday of\n") + text);
+    if (kind == QLatin1String("typed in a multi-line box"))
+        return std::make_unique<QPlainTextEdit>();
+    if (kind == QLatin1String("rich text box"))
+        return std::make_unique<QTextEdit>(text);
+    std::unique_ptr<QTableView> grid;
+    if (kind == QLatin1String("calendar day")) { // a day of the monthly calendar, drawn line by line
+        grid = std::make_unique<CalendarGridView>();
+        grid->verticalHeader()->setDefaultSectionSize(80);
+        grid->horizontalHeader()->setDefaultSectionSize(200);
+    } else {
+        grid = std::make_unique<QTableView>();
+    }
     auto *model = new QStandardItemModel(1, 1, grid.get());
-    model->setItem(0, 0, new QStandardItem(text));
+    model->setItem(0, 0, new QStandardItem(kind == QLatin1String("calendar day") ? QStringLiteral("12\n") + text : text));
     grid->setModel(model);
     return grid;
 }
@@ -1179,7 +1194,8 @@ void HelpersTest::scriptDrawnInOneFace_data()
     // Urdu words with the heh goal, which the screens' DejaVu Sans lacks of all the Arabic letters.
     const QString juma = QStringLiteral("\u062C\u0645\u0639\u06C1");
     const QString chaudhry = QStringLiteral("\u0686\u0648\u06C1\u062F\u0631\u06CC");
-    for (const char *kind : {"label", "line edit", "typed in a line edit", "combo box", "drop-down list", "list", "tree", "grid"}) {
+    for (const char *kind : {"label", "line edit", "typed in a line edit", "combo box", "drop-down list", "list", "tree", "grid",
+                             "multi-line box", "typed in a multi-line box", "rich text box", "calendar day"}) {
         QTest::addRow("%s, Urdu juma", kind) << kind << juma << false;
         QTest::addRow("%s, Urdu chaudhry", kind) << kind << chaudhry << false;
     }
@@ -1214,6 +1230,11 @@ void HelpersTest::scriptDrawnInOneFace()
         typeKeys(*widget, text);
         QCOMPARE(static_cast<QLineEdit *>(widget.get())->text(), text);
     }
+    if (kind == QLatin1String("typed in a multi-line box")) {
+        typeKeys(*widget, text);
+        QCOMPARE(static_cast<QPlainTextEdit *>(widget.get())->toPlainText(), text);
+    }
+
     // A text whose letters come from several faces is drawn in one piece per face.
     QStringList pieces;
     QStringList families;
