@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,23 +29,84 @@ namespace {
 constexpr char16_t zeroWidthSpace = 0x200B; // a place to break, drawn as nothing
 
 // The faces after a report's own for the scripts whose first face the fonts fall back to has
-// some of their letters only: DejaVu Sans lacks the Urdu heh goal "ہ", which a fallback letter by
-// letter draws alone in another face, unjoined. A text with a letter of such a script is drawn in
-// the report's face followed by these, each tried only for what the faces before it lack, so that
-// the script's letters come from one face that has them all. Noto Sans Arabic has every letter of
-// Arabic, Persian, Urdu and Pashto and maps their joined forms to their characters, so that a PDF's
-// text reads as written; Naskh and Nastaliq reach those forms only by substitutions, which a PDF's
-// text map cannot follow. Lines keep the heights of the report's own face.
-const QStringList &scriptFaces()
+// some of their letters only, so that a fallback letter by letter draws one of a word's letters
+// alone in another face: DejaVu Sans lacks the Urdu heh goal "ہ" (drawn unjoined in another face)
+// and the Hebrew cantillation marks (drawn beside their letter instead of on it); the serif faces'
+// fallback takes a Japanese name's ideographs from Noto Sans CJK JP and its kana from Noto Serif
+// CJK JP. A text with a letter of such a script is drawn in the report's face followed by these,
+// each tried only for what the faces before it lack, so that the script's letters come from one
+// face that has them all. Noto Sans Arabic has every letter of Arabic, Persian, Urdu and Pashto
+// and maps their joined forms to their characters, so that a PDF's text reads as written; Noto
+// Naskh Arabic and Noto Nastaliq Urdu, though the faces Urdu is written in, reach those forms only
+// by substitutions, which the PDF writer's text map (one code point per glyph) cannot follow: a
+// printed name lost letters and digits when read back. Lines keep the heights of the report's face.
+struct ScriptFace
 {
-    static const QStringList faces{QStringLiteral("Noto Sans Arabic")};
-    return faces;
+    QList<QChar::Script> scripts; // the scripts one word may mix, drawn from one face
+    QString face;
+};
+
+const QList<ScriptFace> &scriptFaceTable()
+{
+    static const QList<ScriptFace> table{
+        {{QChar::Script_Arabic}, QStringLiteral("Noto Sans Arabic")},
+        {{QChar::Script_Hebrew}, QStringLiteral("Noto Sans Hebrew")},
+        {{QChar::Script_Han, QChar::Script_Hiragana, QChar::Script_Katakana}, QStringLiteral("Noto Sans CJK JP")},
+    };
+    return table;
 }
 
-// Whether a text holds a letter of a script with a face of its own (scriptFaces).
+// The entry of scriptFaceTable whose script a character's letter or mark is in, if any. Text
+// below the Hebrew block (Latin, Greek, Cyrillic) is none.
+const ScriptFace *scriptFaceOf(char32_t c)
+{
+    if (c < 0x0590 || !(QChar::isLetter(c) || QChar::isMark(c)))
+        return nullptr;
+    const QChar::Script script = QChar::script(c);
+    for (const ScriptFace &entry : scriptFaceTable()) {
+        if (entry.scripts.contains(script))
+            return &entry;
+    }
+    return nullptr;
+}
+
+// Calls visit(entry, start, length) for each character of a text in a script with a face of its own.
+template<typename Visit>
+void forEachScriptFaceCharacter(QStringView text, Visit visit)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x0590)
+            continue;
+        qsizetype length = 1;
+        char32_t c = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(unit, text.at(i + 1).unicode());
+            length = 2;
+        }
+        if (const ScriptFace *entry = scriptFaceOf(c))
+            visit(*entry, i, length);
+        i += length - 1;
+    }
+}
+
+// Whether a text holds a letter of a script with a face of its own (scriptFaceTable).
 bool wantsScriptFace(const QString &text)
 {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Arabic && c.isLetter(); });
+    bool wants = false;
+    forEachScriptFaceCharacter(text, [&wants](const ScriptFace &, qsizetype, qsizetype) { wants = true; });
+    return wants;
+}
+
+// The faces of the scripts a text holds letters of, in the table's order.
+QStringList scriptFacesOf(const QString &text)
+{
+    QStringList faces;
+    forEachScriptFaceCharacter(text, [&faces](const ScriptFace &entry, qsizetype, qsizetype) {
+        if (!faces.contains(entry.face))
+            faces << entry.face;
+    });
+    return faces;
 }
 
 QFont newTwipsFont(const FontSpec &spec)
@@ -127,14 +189,8 @@ public:
     // holds a letter of their scripts.
     const QFont &fontFor(const QString &text)
     {
-        if (!wantsScriptFace(text) || !drawnInSeveralFaces(text))
-            return font;
-        if (!m_scripted) {
-            m_scripted = std::make_unique<Scripted>(Scripted{font, QFontMetricsF(font)});
-            m_scripted->font.setFamilies(QStringList{spec.name} + scriptFaces());
-            m_scripted->metrics = QFontMetricsF(m_scripted->font);
-        }
-        return m_scripted->font;
+        const Scripted *scripted = scriptedFor(text);
+        return scripted ? scripted->font : font;
     }
     // Whether the report's face and its stand-ins draw the text's letters of a script with a face
     // of its own in more than one face: its letters then do not join across the faces. (Its digits
@@ -152,8 +208,8 @@ public:
 
     const QFontMetricsF &metricsFor(const QString &text)
     {
-        const QFont &chosen = fontFor(text);
-        return &chosen == &font ? metrics : m_scripted->metrics;
+        const Scripted *scripted = scriptedFor(text);
+        return scripted ? scripted->metrics : metrics;
     }
 
     double advance(const QString &text)
@@ -403,7 +459,25 @@ private:
         QFont font;
         QFontMetricsF metrics;
     };
-    std::unique_ptr<Scripted> m_scripted; // made when a text first asks for it
+    // The report's face followed by the faces of the scripts a text holds, by those faces: made
+    // when a text first asks for them.
+    std::map<QStringList, Scripted> m_scripted;
+
+    // The report's face followed by the faces of the text's scripts, where the report's face and
+    // its stand-ins draw a script of the text from several faces; else null (the report's font).
+    const Scripted *scriptedFor(const QString &text)
+    {
+        if (!wantsScriptFace(text) || !drawnInSeveralFaces(text))
+            return nullptr;
+        const QStringList faces = scriptFacesOf(text);
+        auto found = m_scripted.find(faces);
+        if (found == m_scripted.end()) {
+            QFont scripted(font);
+            scripted.setFamilies(QStringList{spec.name} + faces);
+            found = m_scripted.try_emplace(faces, Scripted{scripted, QFontMetricsF(scripted)}).first;
+        }
+        return &found->second;
+    }
     QHash<QString, bool> m_severalFaces;
     QHash<QString, double> m_widths;
     std::array<double, 0x250> m_charAdvances = filledWith(-1.0);
@@ -525,14 +599,16 @@ bool drawsScriptInSeveralFaces(const QFont &font, const QString &text)
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
-    QSet<QString> faces;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!wantsScriptFace(QString(text.at(i))))
-            continue;
-        for (const QGlyphRun &run : layout.glyphRuns(int(i), 1))
-            faces.insert(run.rawFont().familyName());
-    }
-    return faces.size() > 1;
+    // The faces each script (or set of scripts a word mixes) is drawn from.
+    QHash<const ScriptFace *, QSet<QString>> faces;
+    bool several = false;
+    forEachScriptFaceCharacter(text, [&](const ScriptFace &entry, qsizetype start, qsizetype length) {
+        QSet<QString> &drawing = faces[&entry];
+        for (const QGlyphRun &run : layout.glyphRuns(int(start), int(length)))
+            drawing.insert(run.rawFont().familyName());
+        several = several || drawing.size() > 1;
+    });
+    return several;
 }
 
 QFont fontDrawingScriptInOneFace(const QFont &font, const QString &text)
@@ -541,14 +617,16 @@ QFont fontDrawingScriptInOneFace(const QFont &font, const QString &text)
         return font;
     // The face the font stands for by name: a generic name ("Sans Serif") is no family of the font
     // list, and the face after it would take its place for every letter.
+    const QStringList own{QFontInfo(font).family()};
+    const QStringList scripts = scriptFacesOf(text);
     QFont after(font);
-    after.setFamilies(QStringList{QFontInfo(font).family()} + scriptFaces());
+    after.setFamilies(own + scripts);
     if (!drawsScriptInSeveralFaces(after, text))
         return after;
     // The font's own face has some of the script's letters: only a face put before it draws them
     // all. It takes what it lacks (Latin, Hebrew) from the font's face still.
     QFont before(font);
-    before.setFamilies(scriptFaces() + QStringList{QFontInfo(font).family()});
+    before.setFamilies(scripts + own);
     return before;
 }
 

@@ -20,10 +20,12 @@ namespace ReportDoc {
 // The font for a spec, sized in twips.
 QFont twipsFont(const FontSpec &spec);
 // The font a text is drawn in: twipsFont, followed by a face that has every letter of a script
-// whose letters the report's face lacks and its first stand-in has only in part (Arabic).
+// whose letters the report's face lacks and its stand-ins draw from several faces (Arabic, Hebrew
+// with its cantillation marks, Japanese ideographs with kana).
 QFont twipsFont(const FontSpec &spec, const QString &text);
-// Whether a font draws a text's letters of a script with a face of its own (Arabic) in more than
-// one face, as a font whose face has some of those letters only does: they then do not join.
+// Whether a font draws a text's letters of a script with a face of its own (Arabic, Hebrew, Japanese)
+// in more than one face, as a font whose face has some of those letters only does: they then do
+// not join, their marks stand beside them, or a name mixes two designs.
 bool drawsScriptInSeveralFaces(const QFont &font, const QString &text);
 // The font that draws such a text's letters of that script from one face: the font itself where it
 // does, else the font followed by the script's face, which keeps the font's face for everything else

@@ -1516,24 +1516,42 @@ private slots:
     void pdfTextIsTheNamesWritten_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("Japanese") << QStringLiteral("大山 花子");
-        QTest::newRow("Japanese mountain and field") << QStringLiteral("山田 太郎");
-        QTest::newRow("Urdu") << QStringLiteral("چوہدری");
-        QTest::newRow("Urdu, final heh goal") << QStringLiteral("جمعہ");
-        QTest::newRow("Urdu, with Urdu letters") << QStringLiteral("ٹھیکیدار");
-        QTest::newRow("Persian, with its digits") << QStringLiteral("رضایی ۱۴۰۵");
-        QTest::newRow("Pashto, with its digits") << QStringLiteral("کال ۲۰۲۷");
-        QTest::newRow("Arabic, with its digits") << QStringLiteral("محمد ٢٠٢٧");
+        QTest::addColumn<QString>("face"); // the report's
+        QTest::addColumn<bool>("rich"); // in a rich text (stationery, a report's rich text box)
+        const auto row = [](const char *title, const QString &name, const QString &face = QStringLiteral("Arial"), bool rich = false) {
+            QTest::newRow(title) << name << face << rich;
+        };
+        row("Japanese", QStringLiteral("大山 花子"));
+        row("Japanese mountain and field", QStringLiteral("山田 太郎"));
+        row("Urdu", QStringLiteral("چوہدری"));
+        row("Urdu, final heh goal", QStringLiteral("جمعہ"));
+        row("Urdu, with Urdu letters", QStringLiteral("ٹھیکیدار"));
+        row("Persian, with its digits", QStringLiteral("رضایی ۱۴۰۵"));
+        row("Pashto, with its digits", QStringLiteral("کال ۲۰۲۷"));
+        row("Arabic, with its digits", QStringLiteral("محمد ٢٠٢٧"));
+        // The serif face's fallback draws ideographs sans and kana serif: one name, two designs.
+        const QString japaneseWithKana = QStringLiteral("山田たろう 大山ハナコ");
+        row("Japanese ideographs and kana, serif", japaneseWithKana, QStringLiteral("Times New Roman"));
     }
     void pdfTextIsTheNamesWritten()
     {
         QFETCH(QString, name);
+        QFETCH(QString, face);
+        QFETCH(bool, rich);
         KELVORA_NEEDS_TOOL("pdftotext");
         KELVORA_NEEDS_TOOL("pdffonts");
         Document doc;
         Page page;
         page.size = QSizeF(12240, 15840);
-        page.items.append(text(QRectF(720, 720, 6000, 400), name));
+        if (rich) {
+            // a rich text names no font: its text is in the default, Times New Roman
+            page.items.append(RichTextItem{QRectF(720, 720, 6000, 400), RichDocument::forBox(name, 6000), 0});
+        } else {
+            TextItem item = text(QRectF(720, 720, 6000, 400), name);
+            item.font.name = face;
+            item.lines = ReportDoc::breakLines(name, item.font, item.rect.width());
+            page.items.append(item);
+        }
         doc.pages.append(page);
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("names.pdf"));
@@ -1544,7 +1562,7 @@ private slots:
         // the blank between words may come from the report's own face; every letter from one other
         QStringList fonts;
         for (const PdfFont &font : pdfFonts(pdf)) {
-            if (!font.name.contains(QLatin1String("LiberationSans")))
+            if (!font.name.contains(QLatin1String("LiberationSans")) && !font.name.contains(QLatin1String("LiberationSerif")))
                 fonts << font.name;
         }
         QVERIFY2(fonts.size() == 1, qPrintable(fonts.join(QLatin1String(", "))));

@@ -1199,6 +1199,11 @@ void HelpersTest::scriptDrawnInOneFace_data()
         QTest::addRow("%s, Urdu juma", kind) << kind << juma << false;
         QTest::addRow("%s, Urdu chaudhry", kind) << kind << chaudhry << false;
     }
+    // A Torah portion with its cantillation mark (tipcha), which DejaVu Sans lacks of the Hebrew
+    // letters and marks: drawn from another face, it stands beside its letter.
+    const QString bereshit = QStringLiteral("\u05D1\u05BC\u05B0\u05E8\u05B5\u05D0\u05E9\u05C1\u05B4\u0596\u05D9\u05EA");
+    for (const char *kind : {"label", "line edit", "grid", "multi-line box"})
+        QTest::addRow("%s, Hebrew with cantillation", kind) << kind << bereshit << false;
     // Texts the screens' font draws whole keep it.
     QTest::newRow("label, Arabic the font has") << "label" << QStringLiteral("\u0645\u062D\u0645\u062F") << true;
     QTest::newRow("line edit, Latin") << "line edit" << QStringLiteral("Chaudhry") << true;
@@ -1206,8 +1211,8 @@ void HelpersTest::scriptDrawnInOneFace_data()
     QTest::newRow("grid, Hebrew") << "grid" << QStringLiteral("\u05E9\u05DC\u05D5\u05DD") << true;
 }
 
-// A word of Arabic script comes from one face on a screen, so that its letters join: never one
-// letter from a face and the rest from another.
+// A word of Arabic script comes from one face on a screen, so that its letters join, as does a
+// Hebrew word with its marks: never one letter or mark from a face and the rest from another.
 void HelpersTest::scriptDrawnInOneFace()
 {
     QFETCH(QString, kind);
