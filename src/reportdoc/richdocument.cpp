@@ -632,11 +632,53 @@ const RichContent &RichDocument::parts() const
     return *m_content;
 }
 
+namespace {
+
+// Each run of a document's text whose font draws a script of it from several faces (an Urdu name,
+// its heh goal from another face than its other letters) takes the font that draws it from one,
+// as a report's plain texts do. Only a document laid out to be drawn is changed so: the runs keep
+// their fonts for everything else.
+void richTextScriptsInOneFace(QTextDocument &document)
+{
+    struct Run
+    {
+        int position;
+        int length;
+        QStringList families;
+    };
+    std::vector<Run> runs;
+    const QFont base = document.defaultFont();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QFont font = fragment.charFormat().font().resolve(base);
+            const QFont wanted = fontDrawingScriptInOneFace(font, fragment.text());
+            if (wanted.families() != font.families())
+                runs.push_back({fragment.position(), fragment.length(), wanted.families()});
+        }
+    }
+    QTextCursor cursor(&document);
+    for (const Run &run : runs) {
+        cursor.setPosition(run.position);
+        cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setFontFamilies(run.families);
+        cursor.mergeCharFormat(format);
+    }
+}
+
+} // namespace
+
 void RichDocument::layOut(RichContent &content, bool paged, const PageGeometry &page, double width)
 {
     const double points = paged ? 12 : 10;
     // Fonts a text names stay; the default applies where it names none.
-    auto prepare = [&](QTextDocument &document) { prepareForTwips(document, QStringLiteral("Times New Roman"), points); };
+    auto prepare = [&](QTextDocument &document) {
+        prepareForTwips(document, QStringLiteral("Times New Roman"), points);
+        richTextScriptsInOneFace(document);
+    };
     QTextDocument &body = *content.body;
     LayoutPause pause(body);
     prepare(body);

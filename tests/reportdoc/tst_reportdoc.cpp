@@ -1532,6 +1532,9 @@ private slots:
         // The serif face's fallback draws ideographs sans and kana serif: one name, two designs.
         const QString japaneseWithKana = QStringLiteral("山田たろう 大山ハナコ");
         row("Japanese ideographs and kana, serif", japaneseWithKana, QStringLiteral("Times New Roman"));
+        row("Urdu, rich text", QStringLiteral("چوہدری"), QStringLiteral("Times New Roman"), true);
+        row("Urdu, final heh goal, rich text", QStringLiteral("جمعہ"), QStringLiteral("Times New Roman"), true);
+        row("Japanese ideographs and kana, rich text", japaneseWithKana, QStringLiteral("Times New Roman"), true);
     }
     void pdfTextIsTheNamesWritten()
     {
