@@ -14,6 +14,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/elidingcombo.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/gridcolumns.h"
 #include "widgets/notices.h"
@@ -76,7 +77,7 @@ void frmMasterBudget::buildUi()
     // The title band runs across the screen with the event picker on it and "Options" at its end.
     QLabel *title = ChildScreen::addHeader(root, this, QStringLiteral("Finances for:"));
     title->setObjectName(QStringLiteral("lblHeader(0)"));
-    cboParties = new QComboBox(this);
+    cboParties = new ElidingComboBox(this);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setMinimumContentsLength(30);
     QHBoxLayout *band = ChildScreen::addHeaderPicker(title, cboParties);

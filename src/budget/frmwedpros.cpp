@@ -18,6 +18,7 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/elidingcombo.h"
 #include "widgets/gridcolumns.h"
 #include "widgets/textlimits.h"
 #include "widgets/notices.h"
@@ -79,7 +80,7 @@ void frmWedPros::buildUi()
     // The title band runs across the screen with the event picker on it and "Options", in the band's
     // text colour, at its end.
     QLabel *header = ChildScreen::addHeader(root, this, QStringLiteral("Party Vendors for:"));
-    cboParty = new QComboBox(this);
+    cboParty = new ElidingComboBox(this);
     cboParty->setObjectName(QStringLiteral("cboParty"));
     cboParty->setMinimumContentsLength(30);
     QHBoxLayout *band = ChildScreen::addHeaderPicker(header, cboParty);

@@ -16,6 +16,7 @@
 #include "platform/numbervalidator.h"
 #include "platform/prompts.h"
 #include "widgets/dateeditors.h"
+#include "widgets/elidingcombo.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/textlimits.h"
 #include "widgets/gridcolumns.h"
@@ -65,7 +66,7 @@ void frmGifts::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
     QLabel *band = addHeader(layout, this, QStringLiteral("Gifts Received for the:"));
-    cboParties = new QComboBox(this);
+    cboParties = new ElidingComboBox(this);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParties->setMinimumContentsLength(28);

@@ -10,6 +10,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/elidingcombo.h"
 #include "widgets/smalldialog.h"
 #include "widgets/textlimits.h"
 #include "widgets/gridcolumns.h"
@@ -49,7 +50,7 @@ void frmGiftsGiven::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
     QLabel *band = addHeader(layout, this, QStringLiteral("Thank You Gifts for the:"));
-    cboParties = new QComboBox(this);
+    cboParties = new ElidingComboBox(this);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParties->setMinimumContentsLength(28);

@@ -12,6 +12,7 @@
 #include "platform/dberror.h"
 #include "platform/localetext.h"
 #include "platform/prompts.h"
+#include "widgets/elidingcombo.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/notices.h"
 
@@ -55,7 +56,7 @@ void frmInvite::buildUi()
     auto *layout = new QVBoxLayout(this);
     QLabel *band = addHeader(layout, this, QStringLiteral("Invite Family and Friends to:"));
     auto *top = new QHBoxLayout;
-    cboParty = new QComboBox(this);
+    cboParty = new ElidingComboBox(this);
     cboParty->setObjectName(QStringLiteral("cboParty"));
     cboParty->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParty->setMinimumContentsLength(24);

@@ -20,6 +20,7 @@
 #include "platform/dberror.h"
 #include "platform/prompts.h"
 #include "widgets/dateeditors.h"
+#include "widgets/elidingcombo.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/gridcolumns.h"
 #include "widgets/keyedlist.h"
@@ -93,7 +94,7 @@ void frmRSVPs::buildUi()
     headerFont.setPointSizeF(13.5);
     headerFont.setBold(true);
     lblHeader->setFont(headerFont);
-    cboParties = new QComboBox(lblHeader);
+    cboParties = new ElidingComboBox(lblHeader);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParties->setMinimumContentsLength(28);

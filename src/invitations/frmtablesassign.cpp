@@ -9,6 +9,7 @@
 #include "platform/cdbconnection.h"
 #include "platform/dberror.h"
 #include "platform/prompts.h"
+#include "widgets/elidingcombo.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/gridreader.h"
 #include "widgets/notices.h"
@@ -368,7 +369,7 @@ void frmTablesAssign::buildUi()
     QLabel *band = addHeader(layout, this, QStringLiteral("Table Assignments for:"));
 
     auto *top = new QHBoxLayout;
-    cboParties = new QComboBox(this);
+    cboParties = new ElidingComboBox(this);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setSizeAdjustPolicy(QComboBox::AdjustToContents); // an event name and its date show whole
     cboParties->setMinimumContentsLength(28);

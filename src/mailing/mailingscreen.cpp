@@ -19,6 +19,7 @@
 #include "report_ui/frmpreview.h"
 #include "report_ui/model/reportmaker.h"
 #include "reportdoc/reportinterface.h"
+#include "widgets/elidingcombo.h"
 #include "widgets/frmconfigurenames2.h"
 #include "widgets/frmviewoptions.h"
 #include "widgets/notices.h"
@@ -64,7 +65,7 @@ QWidget *MailingScreen::buildListBar()
 
     lblEventName = new QLabel(QStringLiteral("Party Name:"), bar);
     lblEventName->setObjectName(QStringLiteral("lblEventName"));
-    cboParties = new QComboBox(bar);
+    cboParties = new ElidingComboBox(bar);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setMinimumContentsLength(24);
     // Every party's name and date whole: on a small screen the screen scrolls instead.

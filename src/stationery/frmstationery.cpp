@@ -17,6 +17,7 @@
 #include "stationery/richtextcontrol.h"
 #include "stationery/model/richtextdocument.h"
 #include "stationery/stationeryprinting.h"
+#include "widgets/elidingcombo.h"
 #include "widgets/frmconfigurenames2.h"
 #include "widgets/notices.h"
 #include "widgets/readernames.h"
@@ -79,7 +80,7 @@ frmStationery::frmStationery() : FormattedScreen(QStringLiteral("frmStationery")
     connect(cboEventTypes, &QComboBox::activated, this, [this] { MailingScreens::guarded([this] { cboEventTypes_Click(); }); });
     lblParties = new QLabel(this);
     lblParties->setObjectName(QStringLiteral("lblParties"));
-    cboParties = new QComboBox(this);
+    cboParties = new ElidingComboBox(this);
     cboParties->setObjectName(QStringLiteral("cboParties"));
     cboParties->setMinimumContentsLength(28);
     lblParties->setBuddy(cboParties);

@@ -59,6 +59,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+
 #include <algorithm>
 
 namespace {
@@ -115,6 +116,7 @@ QString buttonFault(const QAbstractButton &button)
     }
     if (needed <= room)
         return {};
+
     return QStringLiteral("button \"%1\" needs %2 of %3 px").arg(button.text()).arg(needed).arg(room);
 }
 
@@ -135,8 +137,9 @@ QString lineEditFault(const QLineEdit &edit)
     return QStringLiteral("box \"%1\" needs %2 of %3 px").arg(edit.displayText()).arg(needed).arg(room);
 }
 
-// A drop-down list's chosen entry needs its whole width beside the arrow.
-QString comboFault(const QComboBox &combo)
+// A drop-down list draws its chosen entry within the field beside the arrow: whole, or shortened at
+// its end with "…" as Qt shortens a text, never cut off in the middle of a letter.
+QString comboFault(QComboBox &combo)
 {
     if (combo.isEditable() || combo.currentText().isEmpty())
         return {};
@@ -144,12 +147,23 @@ QString comboFault(const QComboBox &combo)
     option.initFrom(&combo);
     option.editable = false;
     option.currentText = combo.currentText();
-    const int room = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo).width();
-    const int needed = combo.fontMetrics().horizontalAdvance(combo.currentText())
-                       + (combo.itemIcon(combo.currentIndex()).isNull() ? 0 : combo.iconSize().width() + 4);
-    if (needed <= room)
-        return {};
-    return QStringLiteral("list \"%1\" needs %2 of %3 px").arg(combo.currentText()).arg(needed).arg(room);
+    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    const QString entry = combo.currentText();
+    for (const DrawnTexts::Text &text : DrawnTexts::of(combo)) {
+        const bool whole = text.text == entry;
+        const bool shortened = text.text.endsWith(QChar(0x2026)) && text.text.size() > 1 && entry.startsWith(text.text.chopped(1));
+        if (!whole && !shortened)
+            continue;
+        if (text.box.left() >= field.left() - 0.5 && text.box.right() <= field.right() + 1.5)
+            return {};
+        return QStringLiteral("list \"%1\" drawn from %2 to %3 px in a field from %4 to %5 px")
+            .arg(text.text)
+            .arg(text.box.left())
+            .arg(text.box.right())
+            .arg(field.left())
+            .arg(field.right() + 1);
+    }
+    return QStringLiteral("list \"%1\" does not draw its chosen entry").arg(entry);
 }
 
 QStringList headingFaults(const QHeaderView &header)
