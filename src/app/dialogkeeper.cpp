@@ -7,9 +7,13 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -57,8 +61,12 @@ private:
             connect(watching, &QTimer::timeout, &dialog, [&dialog, watching] {
                 // On a busy machine the manager may frame the dialog late, or place it again after
                 // it was kept: the moment counts from the last time it was found in place.
-                if (keepWithinScreen(dialog) != Placing::InPlace && !watching->givenUp.hasExpired())
-                    watching->until = QDeadlineTimer(placingTime);
+                if (keepWithinScreen(dialog) != Placing::InPlace) {
+                    if (!watching->givenUp.hasExpired())
+                        watching->until = QDeadlineTimer(placingTime);
+                } else {
+                    regainRoundedOffPixel(dialog);
+                }
                 if (watching->until.hasExpired() || !dialog.isVisible())
                     watching->stop();
             });
@@ -67,7 +75,42 @@ private:
         watching->givenUp = QDeadlineTimer(givingUpTime);
         if (!watching->isActive())
             watching->start();
-        keepWithinScreen(dialog);
+        if (keepWithinScreen(dialog) == Placing::InPlace)
+            regainRoundedOffPixel(dialog);
+    }
+
+    // The least size the dialog's contents are laid out for.
+    static QSize leastSize(const QDialog &dialog)
+    {
+        QSize least = dialog.minimumSize();
+        if (const QLayout *layout = dialog.layout(); layout && layout->sizeConstraint() != QLayout::SetNoConstraint)
+            least = least.expandedTo(layout->totalMinimumSize());
+        return least;
+    }
+
+    // At a scale that is not whole, Qt turns a window's size into the screen's pixels from its
+    // corners but reads it back from the count of pixels: a dialog asked for 225 at 2.5 gets 561 of
+    // the screen's pixels and reads 224, a pixel less than its contents are laid out for, and the
+    // last letter of its widest caption is cut. Asked for a pixel more it comes back at its size.
+    static void regainRoundedOffPixel(QDialog &dialog)
+    {
+        const qreal scale = dialog.devicePixelRatioF();
+        if (scale == std::floor(scale))
+            return;
+        const QSize least = leastSize(dialog);
+        const QRect inside = dialog.geometry();
+        const int narrower = least.width() - inside.width();
+        const int lower = least.height() - inside.height();
+        // More than a pixel short is not the rounding's (the keeper made it smaller to fit the screen).
+        if (std::max(narrower, lower) != 1)
+            return;
+        const QSize asked = inside.size() + QSize(narrower == 1 ? 2 : 0, lower == 1 ? 2 : 0);
+        const QRect grown(inside.topLeft(), asked);
+        const QMargins frame = DialogKeeper::frameOf(dialog);
+        if (WindowPlacement::keptWithin(dialog.screen()->availableGeometry(), frame, grown, scale) != grown)
+            return;
+        dialog.setMaximumSize(dialog.maximumSize().expandedTo(asked));
+        dialog.resize(asked);
     }
 
     static Placing keepWithinScreen(QDialog &dialog)
