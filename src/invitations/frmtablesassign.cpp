@@ -31,7 +31,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeWidget>
@@ -209,6 +211,18 @@ public:
         viewport()->setAcceptDrops(true);
         if (index == SeatingController::SeatedTree)
             setItemDelegate(new SeatRowDelegate(this));
+    }
+
+    // As wide as the root's caption whole with a count of up to three digits: on a narrow screen
+    // the table summary beside the trees gives way first.
+    QSize minimumSizeHint() const override
+    {
+        const QString widest = (m_index == SeatingController::SeatedTree ? QStringLiteral("Seated Guests") : QStringLiteral("Un-Seated Guests"))
+                               + QStringLiteral(" (000)");
+        const int textMargins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        const int width = fontMetrics().horizontalAdvance(widest) + textMargins + indentation() + 2 * frameWidth()
+                          + verticalScrollBar()->sizeHint().width();
+        return QTreeWidget::minimumSizeHint().expandedTo(QSize(width, 0));
     }
 
     QString keyAt(const QPoint &position) const
