@@ -91,10 +91,13 @@ frmBackupAndRestore::frmBackupAndRestore(QWidget *parent)
     grid->addWidget(label1, 0, 0);
     grid->addWidget(optBackup, 0, 1);
     grid->addWidget(optRestore, 1, 1);
+    // The file's box under its caption, as wide as the two columns above it, and the width the
+    // screen has to spare: a path as long as the data folder's shows whole on a narrow screen too.
     grid->addWidget(lblFile, 2, 0);
-    grid->addWidget(txtFile, 2, 1);
-    grid->addWidget(cmdBrowse, 2, 2);
-    grid->addWidget(cmdOK, 3, 1, Qt::AlignLeft);
+    grid->addWidget(txtFile, 3, 0, 1, 2);
+    grid->addWidget(cmdBrowse, 3, 2);
+    grid->addWidget(cmdOK, 4, 0, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
     layout->addStretch();
 
