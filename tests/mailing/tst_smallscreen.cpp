@@ -388,7 +388,9 @@ void waitFramed(QWidget &window)
         static_cast<void>(QTest::qWaitFor(
             [&window] { return window.frameGeometry() != window.geometry() && window.frameGeometry().contains(window.geometry()); },
             2000));
-    static_cast<void>(QTest::qWaitFor([&window] { return window.screen()->availableGeometry().contains(measuredFrame(window)); }, 1000));
+    // A window larger than the work area is made smaller and pulled within it by the program once
+    // framed, which on a machine whose every core is busy takes more than a moment.
+    static_cast<void>(QTest::qWaitFor([&window] { return window.screen()->availableGeometry().contains(measuredFrame(window)); }, 10000));
 }
 
 void showFramed(QWidget &window)
