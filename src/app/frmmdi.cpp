@@ -637,6 +637,24 @@ void frmMDI::SetToolTip(const QString &toolName, const QString &text)
     tool(toolName)->setToolTip(text);
 }
 
+// A tool keeps on screen the tool tip the last screen that named it gave (nothing restores a
+// designed one); a reader hears each tool described for the screen shown: as the screen names
+// it, else by its designed tool tip or, without one, its caption.
+void frmMDI::describeToolsForReaders(const QList<MainWindowTables::ToolTipText> &screenTips)
+{
+    for (const ToolBarItem &item : toolBarItems()) {
+        if (item.kind != ToolKind::Button)
+            continue;
+        QString description = *item.toolTip ? latin(item.toolTip) : latin(item.caption);
+        for (const ToolTipText &tip : screenTips) {
+            if (qstrcmp(tip.tool, item.name) == 0)
+                description = latin(tip.text);
+        }
+        if (QToolButton *button = toolButton(latin(item.name)))
+            button->setAccessibleDescription(description);
+    }
+}
+
 QMenu *frmMDI::AddBand(const QString &name, const QString &caption, const QList<BandTool> &tools)
 {
     if (band(name))
@@ -840,6 +858,7 @@ void frmMDI::ClickSlider(const QString &strToolName)
         ShowTools(row->mask);
         for (const ToolTipText &tip : row->toolTips)
             SetToolTip(latin(tip.tool), latin(tip.text));
+        describeToolsForReaders(row->toolTips);
         if (row->enableAdd)
             EnableTool(QStringLiteral("btnAdd"));
     }

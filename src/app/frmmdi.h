@@ -26,6 +26,9 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+namespace MainWindowTables {
+struct ToolTipText;
+}
 class QToolBox;
 class QToolButton;
 
@@ -165,6 +168,7 @@ private:
     QString bandOfTool(const QString &toolName) const;
     QAction *navigationButton(const QString &pageName, const QString &buttonName) const;
     QToolButton *toolButton(const QString &toolName) const;
+    void describeToolsForReaders(const QList<MainWindowTables::ToolTipText> &screenTips);
     void applyDropDown(const QString &toolName);
     void guarded(const std::function<void()> &work);
 

@@ -59,6 +59,8 @@ private slots:
     void myFamilyThenFamilyAndFriends();
     void formatsAreSetBeforeTheScreenLoads();
     void toolTipsOutliveTheirScreen();
+    void toolDescribedToAReaderByItsScreen_data();
+    void toolDescribedToAReaderByItsScreen();
     void pageChangeOpensThePagesFirstScreen();
     void pageShownWithoutItsScreen();
     void barsWorkFromTheKeyboard();
@@ -285,6 +287,36 @@ void NavigationTest::toolTipsOutliveTheirScreen()
     window.abrMDI_ToolClick(QStringLiteral("btnCalendar"));
     QCOMPARE(window.tool(QStringLiteral("btnPrint"))->toolTip(), QStringLiteral("Print Envelopes"));
     QCOMPARE(window.tool(QStringLiteral("btnExit"))->toolTip(), QStringLiteral("Exit Kelvora")); // the program's own name
+}
+
+// The tool tip an earlier screen left stays on screen, but a reader hears the tool described for
+// the screen shown: as that screen names it, else by its designed tool tip, else by its caption.
+void NavigationTest::toolDescribedToAReaderByItsScreen_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("the calendar's Print after Labels") << "btnLabels" << "btnCalendar" << "btnPrint" << "Print";
+    QTest::newRow("the RSVPs' Menu after Events") << "btnEvents" << "btnRSVPs" << "btnMenu" << "Menu Selections";
+    QTest::newRow("the occasions' Add after Stationery") << "btnStationery" << "btnOccasions" << "btnAdd" << "Add";
+}
+
+void NavigationTest::toolDescribedToAReaderByItsScreen()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, screen);
+    QFETCH(QString, tool);
+    QFETCH(QString, description);
+    MainWindowFixture f;
+    frmMDI &window = f.loaded();
+    window.abrMDI_ToolClick(before);
+    window.abrMDI_ToolClick(screen);
+    auto *button = window.findChild<QToolBar *>(QStringLiteral("bndToolBar"))->findChild<QToolButton *>(tool);
+    QVERIFY(button && window.tool(tool)->isVisible());
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(read);
+    QCOMPARE(read->text(QAccessible::Description), description);
 }
 
 void NavigationTest::pageChangeOpensThePagesFirstScreen()
