@@ -12,6 +12,7 @@
 #include "report_ui/model/reportmaker.h"
 #include "reportdoc/textmetrics.h"
 #include "stationery/frmstationerydesign.h"
+#include "stationery/richtextcontrol.h"
 #include "support/heardfocus.h"
 #include "support/testsupport.h"
 #include "widgets/gridreader.h"
@@ -22,13 +23,17 @@
 #include <QHash>
 #include <QDebug>
 #include <QDialog>
+#include <QFile>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolBar>
 #include <QToolBox>
@@ -115,6 +120,50 @@ public:
         sync();
     }
 
+    // Asks the listener what it heard of the object that has the focus, which is to be heard, and
+    // read afresh, by one of the names.
+    void askNamed(const QString &what, const QStringList &names)
+    {
+        named.insert(what, names);
+        ask(what);
+    }
+
+    // Asks the listener what it heard of the object that has the focus as the same as it heard
+    // where it asked what it did earlier.
+    void askSameAs(const QString &what, const QString &earlier)
+    {
+        sameAs.insert(what, earlier);
+        ask(what);
+    }
+
+    // Has the listener keep, from now on, the text and caret of the text that has the focus as the
+    // program tells them.
+    void keepTheText()
+    {
+        sync();
+        tell(QStringLiteral("keep\t"));
+    }
+
+    // Asks the listener for the text and caret it keeps of the text that has the focus, built from
+    // what the program told; they are to be the text and caret given, and these the ones expected.
+    void askEdited(const QString &what, const QString &text, int caret)
+    {
+        sync();
+        tell(QStringLiteral("edit\t") + what);
+        edits.insert(what, QStringLiteral("%1\t%2").arg(text).arg(caret));
+        sync();
+    }
+
+    // Asks the listener for the run of like attributes around the offset of the text that has the
+    // focus: it is to run from start to end with the weight.
+    void askRun(const QString &what, int offset, int start, int end, const QString &weight)
+    {
+        sync();
+        tell(QStringLiteral("run\t%1\t%2").arg(what).arg(offset));
+        runs.insert(what, QStringLiteral("%1\t%2\t%3").arg(start).arg(end).arg(weight));
+        sync();
+    }
+
     // From here to the next heardOnly, the focus stops the reader hears are gathered.
     void from(const QString &what)
     {
@@ -127,6 +176,13 @@ public:
     {
         sync();
         tell(QStringLiteral("only\t") + names.join(QLatin1Char('\t')));
+    }
+
+    // The last focus stop the reader heard since from is a grid's cell under the heading.
+    void headedBy(const QString &heading)
+    {
+        sync();
+        tell(QStringLiteral("headed\t") + heading);
     }
 
     // Asks the listener for the text of the object that has the focus, read by line; it is to read
@@ -157,6 +213,10 @@ public:
 
     QStringList traps;
     QHash<QString, QStringList> texts; // by what was read, the lines it is to read as
+    QHash<QString, QStringList> named; // by what was asked, the names it is to be heard by
+    QHash<QString, QString> sameAs;    // by what was asked, what it is to be heard as the same as
+    QHash<QString, QString> edits;     // by what was asked, the text and caret it is to be kept as
+    QHash<QString, QString> runs;      // by what was asked, the run's start, end and weight
     QStringList lost() const { return m_lost; }
 
 private:
@@ -368,6 +428,66 @@ QStringList toldFocusByWindow(const QWidget *dialog = nullptr)
         told << QStringLiteral("%1: %2: %3").arg(windowName, widget ? widget->objectName() : QString(), focus.name);
     }
     return told;
+}
+
+// In the designer, its page having the focus: "Dear Sam" typed, read back; the caret taken home;
+// "Dear" chosen by Shift+Right and made bold by the format bar's Bold, read as a bold run beside
+// the rest; then the Page Setup from the File menu, Right on its tab list heard by the page shown.
+void typeInTheDesigner(ReaderWalk &walk, frmStationeryDesign &designer)
+{
+    const QWidget *page = designer.editor()->findChild<QGraphicsView *>();
+    QVERIFY(page);
+    QTRY_COMPARE(QApplication::focusWidget(), page);
+    walk.keepTheText();
+    press(Qt::Key_A, Qt::ControlModifier); // whatever a new letter holds, replaced by what is typed
+    type(QStringLiteral("Dear Sam"));
+    walk.askEdited(QStringLiteral("the page typed in"), QStringLiteral("Dear Sam"), 8);
+    walk.readByLine(QStringLiteral("the page typed in"), {QStringLiteral("Dear Sam")});
+    press(Qt::Key_Home);
+    walk.askEdited(QStringLiteral("the caret taken home"), QStringLiteral("Dear Sam"), 0);
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Right, Qt::ShiftModifier);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("B")), qPrintable(focusedName()));
+    walk.askNamed(QStringLiteral("the Bold button"), {QStringLiteral("Bold")});
+    press(Qt::Key_Space);
+    for (int i = 0; i < 30 && QApplication::focusWidget() != page; ++i)
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), page);
+    walk.askRun(QStringLiteral("\"Dear\" made bold"), 1, 0, 4, QStringLiteral("bold"));
+    walk.askRun(QStringLiteral("\"Sam\" beside it"), 6, 4, 8, QStringLiteral("normal"));
+
+    bool setUp = false;
+    onNextDialog([&walk, &setUp](QDialog &dialog) {
+        setUp = true;
+        walk.at(QStringLiteral("The designer's Page Setup"));
+        const auto *tabs = dialog.findChild<QTabWidget *>();
+        QVERIFY(tabs);
+        QStringList shown;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->isTabVisible(i))
+                shown << tabs->tabText(i).remove(QLatin1Char('&'));
+        }
+        for (int i = 0; i < 30 && QApplication::focusWidget() != tabs->tabBar(); ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tabs->tabBar());
+        for (int i = 0; i < shown.size(); ++i) {
+            press(Qt::Key_Right);
+            walk.askNamed(QStringLiteral("the tab list after Right %1").arg(i + 1), shown);
+        }
+        press(Qt::Key_Escape);
+    });
+    press(Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    for (int i = 0; i < 20 && QApplication::activePopupWidget(); ++i) {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu && menu->activeAction() && menu->activeAction()->objectName() == QLatin1String("btnPageSetup"))
+            break;
+        press(Qt::Key_Down);
+    }
+    press(Qt::Key_Return);
+    afterDialog(designer);
+    QVERIFY(setUp);
 }
 
 } // namespace
@@ -671,109 +791,250 @@ void TestReaderWalk::everyStopHeardAsItIs()
     QCOMPARE(window.activeScreen()->findChild<QAbstractItemView *>(QStringLiteral("lstOccasions"))->model()->rowCount(), 1);
 
     // The ticks of the screens that keep them: each given by Space, heard at once and on return.
-    const QList<QPair<QString, QString>> ticks{{QStringLiteral("btnInvite"), QString()},
-                                               {QStringLiteral("btnRSVPs"), QStringLiteral("Attending?")},
-                                               {QStringLiteral("btnBusinesses"), QStringLiteral("Assign")},
-                                               {QStringLiteral("btnCardManagement"), QStringLiteral("Send A Card")}};
-    for (const auto &[button, heading] : ticks) {
-        walk.at(button);
-        QVERIFY2(openByKeys(window, button), qPrintable(focusedName()));
-        const QString problem = tickHeard(walk, *window.activeScreen(), heading);
-        if (!problem.isEmpty())
-            failed << button + QStringLiteral(": ") + problem;
-    }
+    const auto tickUnder = [&](const QString &button, const QString &heading) {
+        return [&walk, &window, &failed, button, heading] {
+            walk.at(button);
+            const QString problem = tickHeard(walk, *window.activeScreen(), heading);
+            if (!problem.isEmpty())
+                failed << button + QStringLiteral(": ") + problem;
+        };
+    };
 
     // A budget line: the first category's budget worksheet opened by Return, its first item priced
     // and counted, each figure heard at once and on coming back.
-    walk.at(QStringLiteral("btnFinances"));
-    QVERIFY2(openByKeys(window, QStringLiteral("btnFinances")), qPrintable(focusedName()));
-    QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfBudget")), qPrintable(focusedName()));
-    QVERIFY(toCellUnder(*window.activeScreen()->findChild<QAbstractItemView *>(QStringLiteral("vsfBudget")), QStringLiteral("Budget")));
-    bool priced = false;
-    onNextDialog([&walk, &priced](QDialog &worksheet) {
-        walk.at(QStringLiteral("Budget worksheet"));
-        auto *items = worksheet.findChild<QAbstractItemView *>(QStringLiteral("vsfItems"));
-        if (items->model()->rowCount() == 0) {
-            onNextDialog([](QDialog &) {
-                type(QStringLiteral("Centerpieces"));
+    const auto priceABudgetLine = [&] {
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfBudget")), qPrintable(focusedName()));
+        QVERIFY(toCellUnder(*window.activeScreen()->findChild<QAbstractItemView *>(QStringLiteral("vsfBudget")), QStringLiteral("Budget")));
+        bool priced = false;
+        onNextDialog([&walk, &priced](QDialog &worksheet) {
+            walk.at(QStringLiteral("Budget worksheet"));
+            auto *items = worksheet.findChild<QAbstractItemView *>(QStringLiteral("vsfItems"));
+            if (items->model()->rowCount() == 0) {
+                onNextDialog([](QDialog &) {
+                    type(QStringLiteral("Centerpieces"));
+                    press(Qt::Key_Return);
+                });
+                QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cmdButtons(0)")), qPrintable(focusedName()));
                 press(Qt::Key_Return);
-            });
-            QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cmdButtons(0)")), qPrintable(focusedName()));
+            }
+            QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfItems")), qPrintable(focusedName()));
+            for (const auto &[heading, figure] : {std::pair{"Unit Price", "5"}, std::pair{"Qty.", "10"}}) {
+                QVERIFY2(toCellUnder(*items, QString::fromLatin1(heading)), heading);
+                const QModelIndex cell = items->currentIndex();
+                walk.askOfTheCell(QString::fromLatin1(heading) + QStringLiteral(" before typing"));
+                type(QString::fromLatin1(figure));
+                press(Qt::Key_Return);
+                QTRY_VERIFY2(cell.data().toString().contains(QString::fromLatin1(figure)), qPrintable(cell.data().toString()));
+                walk.askOfTheCell(QString::fromLatin1(heading) + QStringLiteral(" typed"));
+                leaveAndComeBack();
+                walk.askOfTheCell(QStringLiteral("back on ") + QString::fromLatin1(heading));
+            }
+            priced = true;
+            // Tab from the last cell leaves the grid: the next field is heard, no cell on the way.
+            press(Qt::Key_End, Qt::ControlModifier);
+            QVERIFY(items->currentIndex().column() > 0);
+            walk.from(QStringLiteral("Tab from the items' last cell"));
+            press(Qt::Key_Tab);
+            QVERIFY2(!focusIn(items), qPrintable(focusedName()));
+            walk.heardOnly(focusNames());
+            // The tax and the tip have fields of the same captions: each heard by its group.
+            for (const auto &[field, name] : {std::pair{"dblTax", "Tax rate (%)"}, std::pair{"dblTip", "Tip rate (%)"}}) {
+                QVERIFY2(pressUntilFocused(Qt::Key_Tab, QString::fromLatin1(field)), qPrintable(focusedName()));
+                walk.askNamed(QString::fromLatin1(field), {QString::fromLatin1(name)});
+            }
+            QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cmdButtons(2)")), qPrintable(focusedName()));
             press(Qt::Key_Return);
-        }
-        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfItems")), qPrintable(focusedName()));
-        for (const auto &[heading, figure] : {std::pair{"Unit Price", "5"}, std::pair{"Qty.", "10"}}) {
-            QVERIFY2(toCellUnder(*items, QString::fromLatin1(heading)), heading);
-            const QModelIndex cell = items->currentIndex();
-            walk.askOfTheCell(QString::fromLatin1(heading) + QStringLiteral(" before typing"));
-            type(QString::fromLatin1(figure));
-            press(Qt::Key_Return);
-            QTRY_VERIFY2(cell.data().toString().contains(QString::fromLatin1(figure)), qPrintable(cell.data().toString()));
-            walk.askOfTheCell(QString::fromLatin1(heading) + QStringLiteral(" typed"));
-            leaveAndComeBack();
-            walk.askOfTheCell(QStringLiteral("back on ") + QString::fromLatin1(heading));
-        }
-        priced = true;
-        // Tab from the last cell leaves the grid: the next field is heard, no cell on the way.
-        press(Qt::Key_End, Qt::ControlModifier);
-        QVERIFY(items->currentIndex().column() > 0);
-        walk.from(QStringLiteral("Tab from the items' last cell"));
-        press(Qt::Key_Tab);
-        QVERIFY2(!focusIn(items), qPrintable(focusedName()));
-        walk.heardOnly(focusNames());
-        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cmdButtons(2)")), qPrintable(focusedName()));
+        });
         press(Qt::Key_Return);
-    });
-    press(Qt::Key_Return);
-    afterDialog(window);
-    QVERIFY(priced);
+        afterDialog(window);
+        QVERIFY(priced);
+    };
 
-    // Backup and Restore turned to Restore by the arrow key: its file field is heard by its new caption.
-    walk.at(QStringLiteral("btnBackupAndRestore"));
-    QVERIFY2(openByKeys(window, QStringLiteral("btnBackupAndRestore")), qPrintable(focusedName()));
-    QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("optBackupAndRestore_0")), qPrintable(focusedName()));
-    walk.roundByTab(QStringLiteral("Backup and Restore"));
-    press(Qt::Key_Down);
-    QCOMPARE(focusedName(), QStringLiteral("optBackupAndRestore_1"));
-    walk.roundByTab(QStringLiteral("Restore"));
+    // Backup and Restore, once rounded, turned to Restore by the arrow key: its file field is heard
+    // by its new caption.
+    const auto turnToRestore = [&] {
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("optBackupAndRestore_0")), qPrintable(focusedName()));
+        press(Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("optBackupAndRestore_1"));
+        walk.roundByTab(QStringLiteral("Restore"));
+    };
 
     // A report's preview, its parts heard and left by Escape.
-    QVERIFY2(openByKeys(window, QStringLiteral("btnReports")), qPrintable(focusedName()));
-    QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfReports")), qPrintable(focusedName()));
-    // The report's page: a heading, a line across the page placed right to left, a text of two lines.
-    ReportDoc::Page page;
-    page.size = QSizeF(12240, 15840);
-    for (const auto &[left, top, words] : {std::tuple{720.0, 720.0, "Guest List"}, std::tuple{3600.0, 1440.0, "City"},
-                                           std::tuple{720.0, 1440.0, "Household"}, std::tuple{3600.0, 2160.0, "Albany"},
-                                           std::tuple{720.0, 2160.0, "Cohen, Avi\r\n2 Oak St"}}) {
-        ReportDoc::TextItem text;
-        text.rect = QRectF(left, top, 2600, 600);
-        text.text = QString::fromLatin1(words);
-        text.lines = ReportDoc::breakLines(text.text, text.font, text.rect.width());
-        page.items.append(text);
-    }
     ReportDoc::Document report;
-    report.pages.append(page);
-    ReportMaker::install([&f, &report](const QString &name) { return std::make_unique<RecordingReport>(&f.reportLog, name, report); });
-    bool previewed = false;
-    onNextDialog([&walk, &previewed](QDialog &) {
-        previewed = true;
-        walk.at(QStringLiteral("Print Preview"));
-        walk.roundByTab(QStringLiteral("Print Preview"));
-        // The page read by line, as the program gives its text.
-        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("picPage")), qPrintable(focusedName()));
-        walk.readByLine(QStringLiteral("the page"), {QStringLiteral("Guest List"), QStringLiteral("Household City"),
-                                                     QStringLiteral("Cohen, Avi Albany"), QStringLiteral("2 Oak St")});
-        walk.from(QStringLiteral("back from the preview"));
-        press(Qt::Key_Escape);
-    });
-    press(Qt::Key_P, Qt::ControlModifier);
-    afterDialog(window);
-    QVERIFY(previewed);
-    QTRY_COMPARE(focusedName(), QStringLiteral("vsfReports"));
-    walk.heardOnly(focusedItemName());
+    const auto previewAReport = [&] {
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfReports")), qPrintable(focusedName()));
+        // The report's page: a heading, a line across the page placed right to left, a text of two lines.
+        ReportDoc::Page page;
+        page.size = QSizeF(12240, 15840);
+        for (const auto &[left, top, words] : {std::tuple{720.0, 720.0, "Guest List"}, std::tuple{3600.0, 1440.0, "City"},
+                                               std::tuple{720.0, 1440.0, "Household"}, std::tuple{3600.0, 2160.0, "Albany"},
+                                               std::tuple{720.0, 2160.0, "Cohen, Avi\r\n2 Oak St"}}) {
+            ReportDoc::TextItem text;
+            text.rect = QRectF(left, top, 2600, 600);
+            text.text = QString::fromLatin1(words);
+            text.lines = ReportDoc::breakLines(text.text, text.font, text.rect.width());
+            page.items.append(text);
+        }
+        report.pages.append(page);
+        ReportMaker::install([&f, &report](const QString &name) { return std::make_unique<RecordingReport>(&f.reportLog, name, report); });
+        bool previewed = false;
+        onNextDialog([&walk, &previewed](QDialog &) {
+            previewed = true;
+            walk.at(QStringLiteral("Print Preview"));
+            walk.roundByTab(QStringLiteral("Print Preview"));
+            // The page read by line, as the program gives its text.
+            QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("picPage")), qPrintable(focusedName()));
+            walk.readByLine(QStringLiteral("the page"), {QStringLiteral("Guest List"), QStringLiteral("Household City"),
+                                                         QStringLiteral("Cohen, Avi Albany"), QStringLiteral("2 Oak St")});
+            walk.from(QStringLiteral("back from the preview"));
+            press(Qt::Key_Escape);
+        });
+        press(Qt::Key_P, Qt::ControlModifier);
+        afterDialog(window);
+        QVERIFY(previewed);
+        QTRY_COMPARE(focusedName(), QStringLiteral("vsfReports"));
+        walk.heardOnly(focusedItemName());
+    };
 
-    // Every screen of the navigation, round by Tab both ways.
+    // A letter added on Stationery and opened in the designer by Edit: its page typed in and read
+    // back as the reader keeps it, the caret moved, a word made bold by the Bold button, then the
+    // designer's Page Setup, whose tab list Right moves along the pages it shows only.
+    const auto designALetter = [&] {
+        walk.at(QStringLiteral("Stationery designer"));
+        onNextDialog([](QDialog &) {
+            type(QStringLiteral("Family Letter"));
+            press(Qt::Key_Return);
+        });
+        press(Qt::Key_N, Qt::ControlModifier);
+        afterDialog(window);
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cmdSetup(0)")), qPrintable(focusedName()));
+        bool designed = false;
+        QTimer designing;
+        QObject::connect(&designing, &QTimer::timeout, &designing, [&] {
+            auto *designer = qobject_cast<frmStationeryDesign *>(QApplication::activeWindow());
+            if (!designer || !designer->isVisible())
+                return;
+            designing.stop();
+            designed = true;
+            typeInTheDesigner(walk, *designer);
+            f.prompts.answers << Prompts::Answer::No; // the letter left unsaved
+            press(Qt::Key_F, Qt::AltModifier);
+            press(Qt::Key_X);
+            if (designer->isVisible())
+                designer->close(); // the walk goes on and fails rather than waits
+        });
+        designing.start(20);
+        press(Qt::Key_Space);
+        designing.stop();
+        afterDialog(window);
+        QVERIFY(designed);
+    };
+
+    // Import Data with a file of names loaded: Tab goes as the screen reads, the choices before
+    // Import File, and a name of the file heard under the column it stands in.
+    QTemporaryDir folder;
+    const auto importAFile = [&] {
+        walk.at(QStringLiteral("Import Data"));
+        QFile file(folder.filePath(QStringLiteral("names.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("First\tLast\r\nYael\tLevi\r\n") > 0);
+        file.close();
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("txtFile")), qPrintable(focusedName()));
+        type(file.fileName());
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("chkFirstRow")), qPrintable(focusedName()));
+        press(Qt::Key_Space);
+        QVERIFY2(pressUntilFocused(Qt::Key_Backtab, QStringLiteral("cmdButton_1"), Qt::ShiftModifier), qPrintable(focusedName()));
+        press(Qt::Key_Space);
+        auto *rows = window.activeScreen()->findChild<QAbstractItemView *>(QStringLiteral("vsfImport"));
+        QTRY_VERIFY(rows->model()->rowCount() > 0);
+        QVERIFY2(pressUntilFocused(Qt::Key_Backtab, QStringLiteral("txtFile"), Qt::ShiftModifier), qPrintable(focusedName()));
+        QStringList order;
+        const QStringList followed{QStringLiteral("txtFile"),     QStringLiteral("cmdButton_0"), QStringLiteral("cmdButton_1"),
+                                   QStringLiteral("chkFirstRow"), QStringLiteral("cmdButton_2"), QStringLiteral("cmdButton_3")};
+        for (int i = 0; i < 30 && focusedName() != rows->objectName(); ++i) {
+            if (followed.contains(focusedName()) && !order.contains(focusedName()))
+                order << focusedName();
+            press(Qt::Key_Tab);
+        }
+        if (order != followed)
+            failed << QStringLiteral("Import Data: Tab goes %1, not %2").arg(order.join(QLatin1Char(',')), followed.join(QLatin1Char(',')));
+        QVERIFY2(focusedName() == rows->objectName(), qPrintable(focusedName()));
+        walk.from(QStringLiteral("a name of the file"));
+        for (int i = 0; i < 10 && rows->currentIndex().data().toString() != QLatin1String("Yael"); ++i)
+            press(Qt::Key_Right);
+        leaveAndComeBack();
+        QCOMPARE(rows->currentIndex().data().toString(), QStringLiteral("Yael"));
+        walk.headedBy(QStringLiteral("First"));
+    };
+
+    // Add a Task from the check lists: what is typed in its Subject is the box's value, the box
+    // heard by its caption on coming back to it.
+    const auto addATask = [&] {
+        QVERIFY(addThroughItsDialog(walk, window, QStringLiteral("Add a Task"), [&walk](QDialog &) {
+            QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("cboSubject")), qPrintable(focusedName()));
+            type(QStringLiteral("Call the florist"));
+            press(Qt::Key_Tab);
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(focusedName(), QStringLiteral("cboSubject"));
+            walk.askNamed(QStringLiteral("the Subject typed in"), {QStringLiteral("Subject:")});
+            press(Qt::Key_Escape);
+        }));
+    };
+
+    // The Monthly Calendar's days: one field the arrows move in, Tab leaves.
+    const auto calendarDays = [&] {
+        walk.at(QStringLiteral("Monthly Calendar days"));
+        QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("vsfCalendar")), qPrintable(focusedName()));
+        walk.from(QStringLiteral("the next day by Right"));
+        press(Qt::Key_Right);
+        walk.heardOnly(focusedItemName());
+        walk.from(QStringLiteral("Tab from a day"));
+        press(Qt::Key_Tab);
+        if (focusedName() == QLatin1String("vsfCalendar"))
+            failed << QStringLiteral("Monthly Calendar: Tab does not leave the days, it goes to ") + stopName();
+        walk.heardOnly(focusNames());
+    };
+
+    // A tool of the tool bar, described for the screen that shows it (heard as where the earlier
+    // question was, where one is named).
+    const auto toolOnTheBar = [&](const QString &button, const QString &tool, const QString &sameAs = QString()) {
+        walk.at(QStringLiteral("The tool bar on ") + button);
+        const auto *bar = window.findChild<QToolBar *>(QStringLiteral("bndToolBar"));
+        for (int i = 0; i < 3 && !focusIn(bar); ++i)
+            press(Qt::Key_F6);
+        QVERIFY2(pressUntilFocused(Qt::Key_Right, tool), qPrintable(focusedName()));
+        const QString what = QStringLiteral("%1 %2").arg(button, tool);
+        if (sameAs.isEmpty())
+            walk.ask(what);
+        else
+            walk.askSameAs(what + QStringLiteral(" again"), sameAs);
+    };
+
+    // Every screen of the navigation, round by Tab both ways, with what is walked on it alone before
+    // or after the round: one opening serves both. The tool bar's Add is described for each screen:
+    // met on one screen, then on another; its Print on the Monthly Calendar described as before
+    // once Labels described it as its own.
+    const QHash<QString, std::function<void()>> beforeTheRound{
+        {QStringLiteral("btnBusinesses"), tickUnder(QStringLiteral("btnBusinesses"), QStringLiteral("Assign"))},
+        {QStringLiteral("btnInvite"), tickUnder(QStringLiteral("btnInvite"), QString())},
+        {QStringLiteral("btnRSVPs"), tickUnder(QStringLiteral("btnRSVPs"), QStringLiteral("Attending?"))},
+        {QStringLiteral("btnFinances"), priceABudgetLine},
+        {QStringLiteral("btnReports"), previewAReport}};
+    const QHash<QString, std::function<void()>> afterTheRound{
+        {QStringLiteral("btnTableAssignments"), [&] { toolOnTheBar(QStringLiteral("btnTableAssignments"), QStringLiteral("btnAdd")); }},
+        {QStringLiteral("btnFinances"), [&] { toolOnTheBar(QStringLiteral("btnFinances"), QStringLiteral("btnAdd")); }},
+        {QStringLiteral("btnCalendar"),
+         [&] {
+             calendarDays();
+             toolOnTheBar(QStringLiteral("btnCalendar"), QStringLiteral("btnPrint"));
+         }},
+        {QStringLiteral("btnCheckLists"), addATask},
+        // the card tracker ticked once rounded: the look at the next cell leaves a date's editor open
+        {QStringLiteral("btnCardManagement"), tickUnder(QStringLiteral("btnCardManagement"), QStringLiteral("Send A Card"))},
+        {QStringLiteral("btnEnvelopes"), [&] { toolOnTheBar(QStringLiteral("btnEnvelopes"), QStringLiteral("btnAdd")); }},
+        {QStringLiteral("btnLabels"), [&] { toolOnTheBar(QStringLiteral("btnLabels"), QStringLiteral("btnPrint")); }},
+        {QStringLiteral("btnStationery"), designALetter},
+        {QStringLiteral("btnBackupAndRestore"), turnToRestore},
+        {QStringLiteral("btnImport"), importAFile}};
     for (const QString &button : screenButtons()) {
         walk.at(button);
         if (!openByKeys(window, button, [&walk] { walk.from(QStringLiteral("opening")); })) {
@@ -781,9 +1042,16 @@ void TestReaderWalk::everyStopHeardAsItIs()
             continue;
         }
         walk.heardOnly(focusNames());
+        if (beforeTheRound.contains(button))
+            beforeTheRound.value(button)();
+        walk.at(button);
         walk.roundByTab(button);
         failed << roundThePages(walk, *window.activeScreen(), button);
+        if (afterTheRound.contains(button))
+            afterTheRound.value(button)();
     }
+    QVERIFY2(openByKeys(window, QStringLiteral("btnCalendar")), qPrintable(focusedName()));
+    toolOnTheBar(QStringLiteral("btnCalendar"), QStringLiteral("btnPrint"), QStringLiteral("btnCalendar btnPrint"));
 
     // The navigation headings heard across a page change: the open page's heading and another's,
     // that other page opened by Return, then both heard again.
@@ -805,17 +1073,6 @@ void TestReaderWalk::everyStopHeardAsItIs()
     walk.ask(QStringLiteral("the page closed"));
     QVERIFY2(onHeading(otherPage), qPrintable(focusedName()));
     walk.ask(QStringLiteral("the page opened"));
-
-    // The tool bar's Add, described for each screen: met on one screen, then on another.
-    for (const char *button : {"btnTableAssignments", "btnEnvelopes", "btnFinances"}) {
-        walk.at(QStringLiteral("The tool bar on ") + QString::fromLatin1(button));
-        QVERIFY2(openByKeys(window, QString::fromLatin1(button)), qPrintable(focusedName()));
-        const auto *tools = window.findChild<QToolBar *>(QStringLiteral("bndToolBar"));
-        for (int i = 0; i < 3 && !focusIn(tools); ++i)
-            press(Qt::Key_F6);
-        QVERIFY2(pressUntilFocused(Qt::Key_Right, QStringLiteral("btnAdd")), qPrintable(focusedName()));
-        walk.ask(QStringLiteral("Add"));
-    }
 
     // Table Assignments: a table added, its seat chosen and the household seated there by Return
     // from the un-seated tree, then the tree and the seat heard again.
@@ -887,6 +1144,7 @@ void TestReaderWalk::everyStopHeardAsItIs()
     QString place;
     QString span; // what the stops gathered since "from" follow on
     QList<Heard> spanStops;
+    QHash<QString, QString> heardAt; // by what was asked, what was heard
     for (const QString &line : QString::fromUtf8(listener.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(QLatin1Char('\t'));
         if (parts.value(0) == QLatin1String("at")) {
@@ -910,6 +1168,11 @@ void TestReaderWalk::everyStopHeardAsItIs()
         } else if (parts.value(0) == QLatin1String("from")) {
             span = parts.value(1);
             spanStops.clear();
+        } else if (parts.value(0) == QLatin1String("headed")) {
+            if (spanStops.isEmpty() || spanStops.last().heading != parts.value(1))
+                stale << QStringLiteral("%1, %2: heard %3 under \"%4\", not under \"%5\"")
+                             .arg(place, span, spanStops.isEmpty() ? QStringLiteral("nothing") : spanStops.last().told(),
+                                  spanStops.isEmpty() ? QString() : spanStops.last().heading, parts.value(1));
         } else if (parts.value(0) == QLatin1String("only")) {
             const QStringList names = parts.mid(1);
             if (spanStops.size() != 1 || !names.contains(spanStops.first().name)) {
@@ -924,9 +1187,26 @@ void TestReaderWalk::everyStopHeardAsItIs()
         } else if (parts.value(0) == QLatin1String("now") && parts.value(2) == QLatin1String("?")) {
             stale << QStringLiteral("%1, %2: the object is gone").arg(place, parts.value(1));
         } else if (parts.value(0) == QLatin1String("now")) {
+            const QString what = parts.value(1);
             const Heard now{parts.value(2), parts.value(3), parts.value(4), parts.value(5), parts.value(6), false, QString(), false};
             if (now.stale())
-                stale << QStringLiteral("%1, %2: heard %3, it is %4").arg(place, parts.value(1), now.told(), now.given());
+                stale << QStringLiteral("%1, %2: heard %3, it is %4").arg(place, what, now.told(), now.given());
+            if (walk.named.contains(what) && (!walk.named.value(what).contains(now.name) || !walk.named.value(what).contains(now.freshName)))
+                stale << QStringLiteral("%1, %2: heard %3, it is %4, not \"%5\"").arg(place, what, now.told(), now.given(), walk.named.value(what).join(QStringLiteral("\" or \"")));
+            if (walk.sameAs.contains(what) && heardAt.value(walk.sameAs.value(what)) != now.told())
+                stale << QStringLiteral("%1, %2: heard %3, %4 heard %5").arg(place, what, now.told(), walk.sameAs.value(what), heardAt.value(walk.sameAs.value(what)));
+            heardAt.insert(what, now.told());
+        } else if (parts.value(0) == QLatin1String("edit")) {
+            const QString expected = walk.edits.value(parts.value(1));
+            const QString kept = parts.mid(2, 2).join(QLatin1Char('\t'));
+            const QString given = parts.mid(4, 2).join(QLatin1Char('\t'));
+            if (kept != expected || given != expected)
+                stale << QStringLiteral("%1, %2: the reader keeps the text and caret \"%3\", the text gives \"%4\", not \"%5\"")
+                             .arg(place, parts.value(1), kept, given, expected);
+        } else if (parts.value(0) == QLatin1String("run")) {
+            const QString expected = walk.runs.value(parts.value(1));
+            if (parts.mid(2).join(QLatin1Char('\t')) != expected)
+                stale << QStringLiteral("%1, %2: the run read as \"%3\", not \"%4\"").arg(place, parts.value(1), parts.mid(2).join(QLatin1Char(' ')), expected);
         }
     }
     const auto counted = [](QStringList findings) {

@@ -29,9 +29,17 @@ whose cell had it last: the children the reader keeps of it (counted when it was
 changed by the children added and removed the program told) and the children it has now ("-"
 where no cell had it), and an input line "text<TAB>what" by "text<TAB>what<TAB>line<TAB>line..." of the
 object that had the focus last, its text read line by line through its text interface (each line
-without its line feed, a carriage return in it written as "\r"; "-" alone when it gives no text). An input line "sync<TAB>n" is answered at once by the output line
-"synced<TAB>n" once the listener has taken in all the program told the bus before (in every mode:
-a test waits for it before each line it writes that must come after the program's events).
+without its line feed, a carriage return in it written as "\r"; "-" alone when it gives no text),
+an input line "keep<TAB>" has the reader keep the text and caret of the object that had the focus
+last, and an input line "edit<TAB>what" by "edit<TAB>what<TAB>kept<TAB>caret<TAB>fresh<TAB>fresh
+caret" of that object: its text as the reader keeps it (read at "keep", then changed only by the
+insertions and deletions the program told) and the caret where it was last told, beside its text
+and caret now ("-" where it gives no text or is not kept), and an input line
+"run<TAB>what<TAB>offset" by "run<TAB>what<TAB>start<TAB>end<TAB>weight" of that object: the run of
+like attributes around the offset and its font weight ("normal" where none is given), as a reader
+tells them. An input line "sync<TAB>n" is answered at once by the output line "synced<TAB>n" once
+the listener has taken in all the program told the bus before (in every mode: a test waits for it
+before each line it writes that must come after the program's events).
 """
 import os
 import sys
@@ -56,6 +64,7 @@ GRIDS = (R.TABLE, R.LIST, R.TREE_TABLE, R.TREE)
 heard = []
 last_focus = {'now': None, 'cell': None}
 kept_children = {}  # by a grid's path, the children a reader keeps of it
+kept_texts = {}  # by a text's path, its text and caret as a reader keeps them from what it is told
 
 
 def on_focus(event):
@@ -126,6 +135,12 @@ def take_in(line):
         heard.append(line)
     elif walking and line.startswith('rows\t'):
         heard.append(rows_of(last_focus['cell'], line.split('\t', 1)[1]))
+    elif walking and line.startswith('keep\t'):
+        keep_text(last_focus['now'])
+    elif walking and line.startswith('edit\t'):
+        heard.append(edit_of(last_focus['now'], line.split('\t', 1)[1]))
+    elif walking and line.startswith('run\t'):
+        heard.append(run_of(last_focus['now'], *line.split('\t')[1:3]))
     elif walking and line.startswith('text\t'):
         heard.append(lines_of(last_focus['now'], line.split('\t', 1)[1]))
     elif walking and line.split('\t', 1)[0] in last_focus:
@@ -165,6 +180,42 @@ def lines_of(source, what):
         return '\t'.join(['text', what] + lines)
     except GLib.Error as error:
         return 'text\t%s\t? %s' % (what, error.message)
+
+
+def whole_text(source):
+    return Atspi.Text.get_text(source, 0, Atspi.Text.get_character_count(source))
+
+
+def keep_text(source):
+    """From now on the reader keeps the object's text and caret as it is told them."""
+    try:
+        if source is not None and source.get_text_iface() is not None:
+            kept_texts[key_of(source)] = {'text': whole_text(source), 'caret': Atspi.Text.get_caret_offset(source)}
+    except GLib.Error:
+        pass
+
+
+def edit_of(source, what):
+    """The text and caret the reader keeps of the object, and those it gives now."""
+    try:
+        if source is None or source.get_text_iface() is None or key_of(source) not in kept_texts:
+            return 'edit\t%s\t-' % what
+        kept = kept_texts[key_of(source)]
+        return 'edit\t%s\t%s\t%d\t%s\t%d' % (what, one_line(kept['text']), kept['caret'], one_line(whole_text(source)),
+                                             Atspi.Text.get_caret_offset(source))
+    except GLib.Error as error:
+        return 'edit\t%s\t? %s' % (what, error.message)
+
+
+def run_of(source, what, offset):
+    """The run of like attributes around the offset, and its weight, as a reader reads them."""
+    try:
+        if source is None or source.get_text_iface() is None:
+            return 'run\t%s\t-' % what
+        attributes, start, end = Atspi.Text.get_attribute_run(source, int(offset), False)
+        return 'run\t%s\t%d\t%d\t%s' % (what, start, end, (attributes or {}).get('weight', 'normal'))
+    except GLib.Error as error:
+        return 'run\t%s\t? %s' % (what, error.message)
 
 
 def one_line(text):
@@ -317,6 +368,15 @@ def on_change(event):
         if source.get_process_id() != pid:
             return
         key = key_of(source)
+        if key in kept_texts and event.type.startswith('object:text-'):
+            kept = kept_texts[key]
+            if event.type.startswith('object:text-changed:insert'):
+                kept['text'] = kept['text'][:event.detail1] + str(event.any_data) + kept['text'][event.detail1:]
+            elif event.type.startswith('object:text-changed:delete'):
+                kept['text'] = kept['text'][:event.detail1] + kept['text'][event.detail1 + event.detail2:]
+            elif event.type.startswith('object:text-caret-moved'):
+                kept['caret'] = event.detail1
+            return
         if event.type.startswith('object:children-changed'):
             if key in kept_children:
                 kept_children[key] += 1 if event.type.startswith('object:children-changed:add') else -1
@@ -354,6 +414,9 @@ if cached:
         changes.register('object:state-changed:collapsed')
         changes.register('object:property-change:accessible-description')
         changes.register('object:children-changed')
+        changes.register('object:text-changed:insert')
+        changes.register('object:text-changed:delete')
+        changes.register('object:text-caret-moved')
     changes.register('object:property-change:accessible-name')
 GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_input)
 program[0] = find_program()
