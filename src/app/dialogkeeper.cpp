@@ -41,7 +41,8 @@ protected:
     }
 
 private:
-    enum class Placing { Unframed, Moved, InPlace };
+    enum class Placing { Unframed, Stale, Moved, InPlace };
+    enum class FrameReading { AsTold, Assumed };
 
     // A dialog's watch for the moment the window manager takes to place and frame it.
     class Watch final : public QTimer
@@ -50,6 +51,7 @@ private:
         using QTimer::QTimer;
         QDeadlineTimer until;
         QDeadlineTimer givenUp; // a manager that frames nothing, or keeps placing it outside, within it never will
+        int staleReadings = 0;  // readings in a row whose frame did not hold the dialog
     };
 
     static void watch(QDialog &dialog)
@@ -61,7 +63,14 @@ private:
             connect(watching, &QTimer::timeout, &dialog, [&dialog, watching] {
                 // On a busy machine the manager may frame the dialog late, or place it again after
                 // it was kept: the moment counts from the last time it was found in place.
-                if (keepWithinScreen(dialog) != Placing::InPlace) {
+                // Qt may keep a frame read while the manager reparented the dialog (narrower than the
+                // dialog) until the dialog next moves: after a while the frame a manager usually
+                // draws stands in for it, and the move the keeping makes gets the real one read.
+                Placing placing = keepWithinScreen(dialog, FrameReading::AsTold);
+                watching->staleReadings = placing == Placing::Stale ? watching->staleReadings + 1 : 0;
+                if (watching->staleReadings > staleReadingsTrusted)
+                    placing = keepWithinScreen(dialog, FrameReading::Assumed);
+                if (placing != Placing::InPlace) {
                     if (!watching->givenUp.hasExpired())
                         watching->until = QDeadlineTimer(placingTime);
                 } else {
@@ -75,7 +84,7 @@ private:
         watching->givenUp = QDeadlineTimer(givingUpTime);
         if (!watching->isActive())
             watching->start();
-        if (keepWithinScreen(dialog) == Placing::InPlace)
+        if (keepWithinScreen(dialog, FrameReading::AsTold) == Placing::InPlace)
             regainRoundedOffPixel(dialog);
     }
 
@@ -113,15 +122,16 @@ private:
         dialog.resize(asked);
     }
 
-    static Placing keepWithinScreen(QDialog &dialog)
+    static Placing keepWithinScreen(QDialog &dialog, FrameReading reading)
     {
         if (!dialog.isVisible() || !dialog.screen())
             return Placing::InPlace;
         const QRect inside = dialog.geometry();
-        const QMargins frame = DialogKeeper::frameOf(dialog);
+        const QMargins frame =
+            reading == FrameReading::Assumed ? DialogKeeper::assumedFrame(dialog) : DialogKeeper::frameOf(dialog);
         if (frame.isNull() && QGuiApplication::platformName() != QLatin1String("offscreen")
             && !dialog.windowFlags().testFlag(Qt::FramelessWindowHint))
-            return Placing::Unframed;
+            return dialog.frameGeometry() != inside ? Placing::Stale : Placing::Unframed;
         const QRect kept = WindowPlacement::keptWithin(dialog.screen()->availableGeometry(), frame, inside, dialog.devicePixelRatioF());
         if (kept == inside)
             return Placing::InPlace;
@@ -132,6 +142,7 @@ private:
 
     static constexpr int placingTime = 1500; // milliseconds in which the window manager places a dialog
     static constexpr int givingUpTime = 30000; // milliseconds after which a dialog is left as it is
+    static constexpr int staleReadingsTrusted = 20; // a second of readings: the manager may still be framing it
 };
 
 } // namespace
