@@ -195,6 +195,16 @@ public:
         sync();
     }
 
+    // Asks the listener what holds the object that has the focus, as a reader names it around an
+    // item: it is to be of the role and named by the name.
+    void askWithin(const QString &what, const QString &role, const QString &name)
+    {
+        sync();
+        tell(QStringLiteral("within\t") + what);
+        holders.insert(what, QStringLiteral("%1\t%2").arg(role, name));
+        sync();
+    }
+
     // Waits until the listener has taken in what the program told the bus so far, so that what it
     // reads first of an object is what the object was before the next key.
     void sync()
@@ -217,6 +227,7 @@ public:
     QHash<QString, QString> sameAs;    // by what was asked, what it is to be heard as the same as
     QHash<QString, QString> edits;     // by what was asked, the text and caret it is to be kept as
     QHash<QString, QString> runs;      // by what was asked, the run's start, end and weight
+    QHash<QString, QString> holders;   // by what was asked, the role and name of what holds it
     QStringList lost() const { return m_lost; }
 
 private:
@@ -886,6 +897,14 @@ void TestReaderWalk::everyStopHeardAsItIs()
             QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("picPage")), qPrintable(focusedName()));
             walk.readByLine(QStringLiteral("the page"), {QStringLiteral("Guest List"), QStringLiteral("Household City"),
                                                          QStringLiteral("Cohen, Avi Albany"), QStringLiteral("2 Oak St")});
+            // The contents shown by their tool and entered by Tab: the page heard by its text, in a
+            // tree named for what it is.
+            QVERIFY2(pressUntilFocused(Qt::Key_Backtab, QStringLiteral("Table of Contents"), Qt::ShiftModifier), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+            QVERIFY2(pressUntilFocused(Qt::Key_Tab, QStringLiteral("tvwContents")), qPrintable(focusedName()));
+            walk.named.insert(QStringLiteral("the contents' page"), focusedItemName());
+            walk.askOfTheCell(QStringLiteral("the contents' page"));
+            walk.askWithin(QStringLiteral("the contents' page"), QStringLiteral("tree"), QStringLiteral("Contents"));
             walk.from(QStringLiteral("back from the preview"));
             press(Qt::Key_Escape);
         });
@@ -1203,6 +1222,11 @@ void TestReaderWalk::everyStopHeardAsItIs()
             if (kept != expected || given != expected)
                 stale << QStringLiteral("%1, %2: the reader keeps the text and caret \"%3\", the text gives \"%4\", not \"%5\"")
                              .arg(place, parts.value(1), kept, given, expected);
+        } else if (parts.value(0) == QLatin1String("within")) {
+            const QString expected = walk.holders.take(parts.value(1));
+            if (parts.mid(2).join(QLatin1Char('\t')) != expected)
+                stale << QStringLiteral("%1, %2: heard within %3, not %4")
+                             .arg(place, parts.value(1), parts.mid(2).join(QLatin1Char(' ')), QString(expected).replace(QLatin1Char('\t'), QLatin1Char(' ')));
         } else if (parts.value(0) == QLatin1String("run")) {
             const QString expected = walk.runs.value(parts.value(1));
             if (parts.mid(2).join(QLatin1Char('\t')) != expected)
@@ -1214,6 +1238,8 @@ void TestReaderWalk::everyStopHeardAsItIs()
         return findings;
     };
     failed << walk.lost();
+    for (auto holder = walk.holders.cbegin(); holder != walk.holders.cend(); ++holder)
+        failed << QStringLiteral("%1: the listener never said what holds it").arg(holder.key());
     failed << counted(unnamed) << counted(stale) << extra << counted(walk.traps);
     for (const QString &finding : std::as_const(failed))
         qWarning().noquote() << finding; // the whole list, past the length a failure's message keeps

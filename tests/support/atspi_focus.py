@@ -37,7 +37,9 @@ insertions and deletions the program told) and the caret where it was last told,
 and caret now ("-" where it gives no text or is not kept), and an input line
 "run<TAB>what<TAB>offset" by "run<TAB>what<TAB>start<TAB>end<TAB>weight" of that object: the run of
 like attributes around the offset and its font weight ("normal" where none is given), as a reader
-tells them. An input line "sync<TAB>n" is answered at once by the output line "synced<TAB>n" once
+tells them, and an input line "within<TAB>what" by "within<TAB>what<TAB>role<TAB>name" of the object
+that holds the object that had the focus last (its parent, as it gives them now; "-" alone where none
+had the focus or it has no parent): the tree or list a reader names around an item. An input line "sync<TAB>n" is answered at once by the output line "synced<TAB>n" once
 the listener has taken in all the program told the bus before (in every mode: a test waits for it
 before each line it writes that must come after the program's events).
 """
@@ -141,6 +143,8 @@ def take_in(line):
         heard.append(edit_of(last_focus['now'], line.split('\t', 1)[1]))
     elif walking and line.startswith('run\t'):
         heard.append(run_of(last_focus['now'], *line.split('\t')[1:3]))
+    elif walking and line.startswith('within\t'):
+        heard.append(holder_of(last_focus['now'], line.split('\t', 1)[1]))
     elif walking and line.startswith('text\t'):
         heard.append(lines_of(last_focus['now'], line.split('\t', 1)[1]))
     elif walking and line.split('\t', 1)[0] in last_focus:
@@ -160,6 +164,18 @@ def rows_of(cell, what):
         return 'rows\t%s\t%s\t%d' % (what, kept_children.get(key_of(grid), '-'), grid.get_child_count())
     except GLib.Error as error:
         return 'rows\t%s\t?\t%s' % (what, error.message)
+
+
+def holder_of(source, what):
+    """The role and name of what holds the object, read afresh: where a reader says the item is."""
+    try:
+        holder = source.get_parent() if source is not None else None
+        if holder is None:
+            return 'within\t%s\t-' % what
+        holder.clear_cache()
+        return 'within\t%s\t%s\t%s' % (what, holder.get_role_name(), one_line(holder.get_name() or ''))
+    except GLib.Error as error:
+        return 'within\t%s\t? %s' % (what, error.message)
 
 
 def lines_of(source, what):
