@@ -441,6 +441,20 @@ QStringList toldFocusByWindow(const QWidget *dialog = nullptr)
     return told;
 }
 
+// The designer's Page Setup chosen by keys from its File menu.
+void choosePageSetupFromTheFileMenu()
+{
+    press(Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    for (int i = 0; i < 20 && QApplication::activePopupWidget(); ++i) {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu && menu->activeAction() && menu->activeAction()->objectName() == QLatin1String("btnPageSetup"))
+            break;
+        press(Qt::Key_Down);
+    }
+    press(Qt::Key_Return);
+}
+
 // In the designer, its page having the focus: "Dear Sam" typed, read back; the caret taken home;
 // "Dear" chosen by Shift+Right and made bold by the format bar's Bold, read as a bold run beside
 // the rest; then the Page Setup from the File menu, Right on its tab list heard by the page shown.
@@ -488,15 +502,7 @@ void typeInTheDesigner(ReaderWalk &walk, frmStationeryDesign &designer)
         }
         press(Qt::Key_Escape);
     });
-    press(Qt::Key_F, Qt::AltModifier);
-    QTRY_VERIFY(QApplication::activePopupWidget());
-    for (int i = 0; i < 20 && QApplication::activePopupWidget(); ++i) {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (menu && menu->activeAction() && menu->activeAction()->objectName() == QLatin1String("btnPageSetup"))
-            break;
-        press(Qt::Key_Down);
-    }
-    press(Qt::Key_Return);
+    choosePageSetupFromTheFileMenu();
     afterDialog(designer);
     QVERIFY(setUp);
 }
@@ -597,15 +603,7 @@ private slots:
             press(Qt::Key_Escape);
         });
         HeardFocus::told().clear();
-        press(Qt::Key_F, Qt::AltModifier);
-        QTRY_VERIFY(QApplication::activePopupWidget());
-        for (int i = 0; i < 20 && QApplication::activePopupWidget(); ++i) {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (menu && menu->activeAction() && menu->activeAction()->objectName() == QLatin1String("btnPageSetup"))
-                break;
-            press(Qt::Key_Down);
-        }
-        press(Qt::Key_Return);
+        choosePageSetupFromTheFileMenu();
         afterDialog(designer);
         QVERIFY(opened);
         QTRY_COMPARE(QApplication::focusWidget(), onThePage);
