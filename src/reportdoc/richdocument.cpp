@@ -634,33 +634,44 @@ const RichContent &RichDocument::parts() const
 
 namespace {
 
+struct ScriptFaceRun
+{
+    int position;
+    int length;
+    QStringList families;
+};
+
+// The runs of a paragraph whose font draws a script of them from several faces, each with the
+// font families that draw it from one.
+std::vector<ScriptFaceRun> scriptFaceRunsOf(const QTextBlock &block, const QFont &base)
+{
+    std::vector<ScriptFaceRun> runs;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid())
+            continue;
+        const QFont font = fragment.charFormat().font().resolve(base);
+        const QFont wanted = fontDrawingScriptInOneFace(font, fragment.text());
+        if (wanted.families() != font.families())
+            runs.push_back({fragment.position(), fragment.length(), wanted.families()});
+    }
+    return runs;
+}
+
 // Each run of a document's text whose font draws a script of it from several faces (an Urdu name,
 // its heh goal from another face than its other letters) takes the font that draws it from one,
 // as a report's plain texts do. Only a document laid out to be drawn is changed so: the runs keep
 // their fonts for everything else.
 void richTextScriptsInOneFace(QTextDocument &document)
 {
-    struct Run
-    {
-        int position;
-        int length;
-        QStringList families;
-    };
-    std::vector<Run> runs;
+    std::vector<ScriptFaceRun> runs;
     const QFont base = document.defaultFont();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid())
-                continue;
-            const QFont font = fragment.charFormat().font().resolve(base);
-            const QFont wanted = fontDrawingScriptInOneFace(font, fragment.text());
-            if (wanted.families() != font.families())
-                runs.push_back({fragment.position(), fragment.length(), wanted.families()});
-        }
+        std::vector<ScriptFaceRun> own = scriptFaceRunsOf(block, base);
+        runs.insert(runs.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
     }
     QTextCursor cursor(&document);
-    for (const Run &run : runs) {
+    for (const ScriptFaceRun &run : runs) {
         cursor.setPosition(run.position);
         cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
         QTextCharFormat format;
@@ -669,7 +680,46 @@ void richTextScriptsInOneFace(QTextDocument &document)
     }
 }
 
+// Gives a paragraph's layout the one-face fonts its runs need; the layout is made again only when
+// they differ from what it has.
+void layOutScriptsInOneFace(QTextDocument &document, const QTextBlock &block)
+{
+    QList<QTextLayout::FormatRange> ranges;
+    for (const ScriptFaceRun &run : scriptFaceRunsOf(block, document.defaultFont())) {
+        QTextLayout::FormatRange range;
+        range.start = run.position - block.position();
+        range.length = run.length;
+        range.format.setFontFamilies(run.families);
+        ranges.append(range);
+    }
+    QTextLayout *layout = block.layout();
+    if (!layout || layout->formats() == ranges)
+        return;
+    layout->setFormats(ranges);
+    // Within a change this only widens what the change lays out again; outside one it lays the
+    // paragraph out again without telling a change.
+    document.markContentsDirty(block.position(), block.length());
+}
+
 } // namespace
+
+void drawScriptsInOneFaceWhileEdited(QTextDocument &document)
+{
+    const char *watched = "kelvoraScriptsInOneFace";
+    if (!document.property(watched).toBool()) {
+        document.setProperty(watched, true);
+        QObject::connect(&document, &QTextDocument::contentsChange, &document, [&document](int from, int, int added) {
+            const QTextBlock last = document.findBlock(from + added);
+            for (QTextBlock block = document.findBlock(from); block.isValid(); block = block.next()) {
+                layOutScriptsInOneFace(document, block);
+                if (block == last)
+                    break;
+            }
+        });
+    }
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        layOutScriptsInOneFace(document, block);
+}
 
 void RichDocument::layOut(RichContent &content, bool paged, const PageGeometry &page, double width)
 {

@@ -107,6 +107,12 @@ struct RichContent
 // Prepares a text document for the twips device with design metrics and the given default font;
 // the text is laid out once for all the settings (not at each), with the page size it had.
 void prepareForTwips(QTextDocument &document, const QString &family, double points);
+// Keeps an edited document drawing each run whose font would draw a script of it from several
+// faces (an Urdu name's heh goal from another face than its other letters) from one face, as a
+// document laid out to be drawn does, as it is loaded and typed. The font is given to the
+// paragraphs' layouts, not to the runs: what is saved keeps the fonts the user chose, and the
+// document is not changed by it (no change signal, no undo step).
+void drawScriptsInOneFaceWhileEdited(QTextDocument &document);
 // Multiplies every paragraph's left and right margin and first-line indent by factor: from format
 // units to twips (twipsPerFormatUnit) after Qt's HTML reader, back (its inverse) before its writer.
 void scaleBlockIndents(QTextDocument &document, double factor);

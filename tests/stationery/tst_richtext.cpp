@@ -4,6 +4,7 @@
 #include "stationery/richtextcontrol.h"
 #include "stationery/richtextdialogs.h"
 #include "support/drawnpage.h"
+#include "support/drawntexts.h"
 #include "support/keytarget.h"
 #include "support/scriptedprompts.h"
 #include "support/testsupport.h"
@@ -31,6 +32,7 @@
 #include <QToolButton>
 #include <QImage>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QTest>
 #include <QTextBlock>
@@ -546,6 +548,52 @@ private slots:
         control.setTextCursor(cursor);
         QCOMPARE(font->currentFont().family(), QFont(documentFont).family());
         QVERIFY2(status->text().contains(QStringLiteral("Line 1 ")), qPrintable(status->text()));
+    }
+
+    void scriptDrawnInOneFaceOnThePage_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("name");
+        // Urdu words with the heh goal, which the page's fonts lack of all the Arabic letters.
+        const QString juma = QStringLiteral("\u062C\u0645\u0639\u06C1");
+        const QString chaudhry = QStringLiteral("\u0686\u0648\u06C1\u062F\u0631\u06CC");
+        QTest::newRow("typed, juma") << true << juma;
+        QTest::newRow("typed, chaudhry") << true << chaudhry;
+        QTest::newRow("a stored letter, chaudhry") << false << chaudhry;
+    }
+
+    // A name of Arabic script on the designer's page comes from one face, its letters joined, as
+    // it is typed and in a stored letter opened; the letter keeps the fonts it names, and opening
+    // it changes nothing.
+    void scriptDrawnInOneFaceOnThePage()
+    {
+        QFETCH(bool, typed);
+        QFETCH(QString, name);
+        RichTextControl control;
+        control.resize(800, 600);
+        control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        QSignalSpy changed(&control.document(), &RichTextDocument::changed);
+        if (typed) {
+            control.focusText();
+            typeKeys(control, QStringLiteral("Dear ") + name);
+            QCOMPARE(control.document().body()->toPlainText(), QStringLiteral("Dear ") + name);
+        } else {
+            RichTextDocument stored;
+            QTextCursor(stored.body()).insertText(QStringLiteral("Dear ") + name);
+            QVERIFY(control.document().load(stored.save()));
+            QCOMPARE(changed.count(), 0);
+            QCOMPARE(control.document().undoKind(), int(RichTextDocument::NoUndo));
+        }
+        const int changes = changed.count();
+        QStringList pieces;
+        for (const DrawnTexts::Text &piece : DrawnTexts::of(*control.findChild<QGraphicsView *>()->viewport())) {
+            if (!piece.text.trimmed().isEmpty() && name.contains(piece.text.trimmed()))
+                pieces << piece.text.trimmed();
+        }
+        QCOMPARE(pieces, QStringList{name});
+        QVERIFY2(!control.document().save().contains("Noto Sans Arabic"), control.document().save().constData());
+        QCOMPARE(changed.count(), changes);
     }
 
     void pageGeometry()

@@ -78,6 +78,7 @@ void RichTextDocument::prepare(QTextDocument &document)
     option.setFlags(m_controlCharacters ? QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators
                                         : QTextOption::Flags());
     document.setDefaultTextOption(option);
+    ReportDoc::drawScriptsInOneFaceWhileEdited(document);
 }
 
 void RichTextDocument::connectBody()
