@@ -381,13 +381,14 @@ void frmPageSetup::selectOrientation(int index)
 }
 
 // A page the set-up does not show asks for no room: the dialog is as large as its shown pages.
+// Nor can the keys bring it to the front: Qt's Ctrl+Tab steps onto a hidden tab unless disabled.
 void frmPageSetup::setPageShown(int page, bool shown)
 {
-    tabSetup->setTabVisible(page, shown);
     const QSizePolicy::Policy policy = shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
     tabSetup->widget(page)->setSizePolicy(policy, policy);
-    if (shown)
-        growForShownPage();
+    tabSetup->setTabEnabled(page, shown);
+    tabSetup->setTabVisible(page, shown);
+    fitPageInFront();
 }
 
 // ---- units of measure and positions --------------------------------------------------------------

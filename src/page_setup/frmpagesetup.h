@@ -107,7 +107,7 @@ private:
     void selectOrientation(int index);
     void setPageShown(int page, bool shown);
     QSize sizeWithinScreen() const;
-    void growForShownPage();
+    void fitPageInFront();
 
     // Units of measure and positions.
     int unit() const;

@@ -43,6 +43,34 @@ QLabel *pageSetupCaption(const QString &text, QWidget *parent)
     return label;
 }
 
+// The page set-up's tab control asks for the height of its page in front, where Qt's asks for
+// that of its tallest shown page: the dialog, fitted to it whenever the page in front changes,
+// leaves no page half empty below the rows it has. It asks for the width of the widest page shown,
+// so that the dialog keeps its width from page to page.
+class PageSetupTabs final : public QTabWidget
+{
+public:
+    explicit PageSetupTabs(QWidget *parent) : QTabWidget(parent)
+    {
+        connect(this, &QTabWidget::currentChanged, this, [this] { updateGeometry(); });
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QTabWidget::sizeHint();
+        const QWidget *front = currentWidget();
+        if (!front)
+            return hint;
+        int tallest = 0;
+        for (int i = 0; i < count(); ++i) {
+            if (isTabVisible(i))
+                tallest = std::max(tallest, widget(i)->sizeHint().height());
+        }
+        hint.setHeight(hint.height() - tallest + front->sizeHint().height());
+        return hint;
+    }
+};
+
 } // namespace
 
 // The dialog opens at its whole size where the screen has the room, else as high as the screen
@@ -68,19 +96,22 @@ QSize frmPageSetup::sizeWithinScreen() const
     return wanted;
 }
 
-// A page shown after the dialog opened (Label Setup, once several per page is ticked) may need more
-// room than the page it replaces: the dialog grows to show it whole where the screen has the room,
-// and moves up as far as it must to stay within the work area.
-void frmPageSetup::growForShownPage()
+// The dialog fits the page in front whenever it changes (the user's choice of a page, or Label
+// Setup shown in place of the margins once several per page is ticked): it takes the height that
+// page needs, within the work area, and grows to the width of a wider page shown. Its top-left
+// corner stays where it is, unless the dialog would reach below the work area: then it moves up as
+// far as it must.
+void frmPageSetup::fitPageInFront()
 {
     if (!isVisible())
-        return;
+        return; // sized as it shows
     if (QLayout *whole = layout())
         whole->activate();
-    const QSize grown = size().expandedTo(sizeWithinScreen());
-    if (grown == size())
+    const QSize wanted = sizeWithinScreen();
+    const QSize fitted(std::max(width(), wanted.width()), wanted.height());
+    if (fitted == size())
         return;
-    resize(grown);
+    resize(fitted);
     if (const QScreen *shownOn = screen()) {
         const QRect available = shownOn->availableGeometry();
         const QRect outside = frameGeometry();
@@ -128,7 +159,7 @@ void frmPageSetup::buildUi()
     top->addStretch();
     layout->addLayout(top);
 
-    tabSetup = new QTabWidget(this);
+    tabSetup = new PageSetupTabs(this);
     tabSetup->setObjectName(QStringLiteral("tabSetup"));
     QWidget *pages[4] = {buildPaperPage(), buildAddressPage(), buildLabelPage(), buildMarginsPage()};
     for (int i = 0; i < 4; ++i) {
@@ -137,6 +168,7 @@ void frmPageSetup::buildUi()
         tabSetup->addTab(new ScrollingPage(pages[i], tabSetup), QString::fromLatin1(pageSetupPageCaptions[i]));
     }
     layout->addWidget(tabSetup, 1);
+    connect(tabSetup, &QTabWidget::currentChanged, this, [this] { fitPageInFront(); });
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

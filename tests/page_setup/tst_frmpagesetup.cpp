@@ -1085,10 +1085,12 @@ private slots:
 
     // ---- the dialog's room ------------------------------------------------------------------------
 
-    // The Paper Setup page, which every set-up shows, fills most of the room the dialog gives its
-    // pages: no other page makes the dialog so much taller that the paper's page is left a third
-    // empty, and a page the set-up does not show asks for no room.
-    void paperPageFillsTheDialog_data()
+    // Every page the set-up shows, brought to the front by keys on the focused tab bar (Ctrl+Tab
+    // round the pages, then the arrows), shows whole and fills the room the dialog gives it: below
+    // its last row no more room than its margin and a line. The dialog fits the page in front
+    // without moving its top-left corner or changing its width, the focus stays on the tab bar, and
+    // a page the set-up hides never comes to the front. A hidden page asks for no width either.
+    void everyPageFillsTheDialog_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("multiple");
@@ -1097,7 +1099,7 @@ private slots:
         QTest::newRow("stationery") << int(frmPageSetup::Stationery) << false;
         QTest::newRow("stationery, several to a sheet") << int(frmPageSetup::Stationery) << true;
     }
-    void paperPageFillsTheDialog()
+    void everyPageFillsTheDialog()
     {
         QFETCH(int, kind);
         QFETCH(bool, multiple);
@@ -1109,24 +1111,78 @@ private slots:
         Dialog d(paperId, kind, kind == frmPageSetup::Envelope ? nullptr : &doc);
         QVERIFY(d.loaded);
         auto *tabs = d.get<QTabWidget>(QStringLiteral("tabSetup"));
-        tabs->setCurrentIndex(0);
-        auto *scroller = qobject_cast<QScrollArea *>(tabs->widget(0));
-        QVERIFY(scroller);
-        QWidget *page = d.get(QStringLiteral("szrBackground(0)"));
-        const auto filled = [page, scroller] { return 4 * page->sizeHint().height() >= 3 * scroller->viewport()->height(); };
-        // laid out as shown
-        static_cast<void>(QTest::qWaitFor([&] { return scroller->viewport()->height() > 0 && filled(); }, 2000));
-        QVERIFY2(filled(), qPrintable(QStringLiteral("the paper's page needs %1 of %2 px (the dialog %3x%4)")
-                                          .arg(page->sizeHint().height())
-                                          .arg(scroller->viewport()->height())
-                                          .arg(d.form.width())
-                                          .arg(d.form.height())));
-        // the pages as wide as the widest one shown needs at the least, no wider
-        int widest = 0;
+        QList<int> shown;
         for (int i = 0; i < tabs->count(); ++i) {
             if (tabs->isTabVisible(i))
-                widest = std::max(widest, tabs->widget(i)->minimumSizeHint().width());
+                shown << i;
         }
+        QCOMPARE(tabs->currentIndex(), shown.constFirst());
+        const QRect opened = d.form.geometry();
+        QTabBar *bar = tabs->tabBar();
+        bar->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(bar->hasFocus());
+
+        // The room below the lowest control of the page in front, and what a page may leave empty.
+        const auto roomBelow = [tabs] {
+            auto *scroller = qobject_cast<QScrollArea *>(tabs->currentWidget());
+            int lowest = 0;
+            for (QWidget *control : scroller->widget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (control->isVisible())
+                    lowest = std::max(lowest, control->mapTo(scroller->viewport(), QPoint(0, control->height())).y());
+            }
+            return scroller->viewport()->height() - lowest;
+        };
+        const auto roomAllowed = [tabs] {
+            const QWidget *page = qobject_cast<QScrollArea *>(tabs->currentWidget())->widget();
+            return page->layout()->contentsMargins().bottom() + page->fontMetrics().height();
+        };
+        QStringList faults;
+        const auto checkFront = [&](int page, const QString &how) {
+            if (tabs->currentIndex() != page) {
+                faults << QStringLiteral("%1 brought \"%2\" to the front, not \"%3\"")
+                              .arg(how, tabs->tabText(tabs->currentIndex()), tabs->tabText(page));
+                return;
+            }
+            auto *scroller = qobject_cast<QScrollArea *>(tabs->currentWidget());
+            const auto fitted = [&] { return scroller->verticalScrollBar()->maximum() == 0 && roomBelow() >= 0 && roomBelow() <= roomAllowed(); };
+            static_cast<void>(QTest::qWaitFor(fitted, 2000)); // laid out as shown
+            const QString where = QStringLiteral("\"%1\" after %2").arg(tabs->tabText(page), how);
+            if (!fitted())
+                faults << QStringLiteral("%1: %2 px below its last row (%3 allowed), scrolling %4 px, in a dialog %5 px high")
+                              .arg(where)
+                              .arg(roomBelow())
+                              .arg(roomAllowed())
+                              .arg(scroller->verticalScrollBar()->maximum())
+                              .arg(d.form.height());
+            const QRect now = d.form.geometry();
+            if (now.topLeft() != opened.topLeft() || now.width() != opened.width())
+                faults << QStringLiteral("%1: the dialog moved or changed its width, from %2,%3 %4 px wide to %5,%6 %7 px wide")
+                              .arg(where)
+                              .arg(opened.x())
+                              .arg(opened.y())
+                              .arg(opened.width())
+                              .arg(now.x())
+                              .arg(now.y())
+                              .arg(now.width());
+            if (QApplication::focusWidget() != bar)
+                faults << QStringLiteral("%1: the focus moved to %2").arg(where, QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing"));
+        };
+        checkFront(shown.constFirst(), QStringLiteral("opening"));
+        for (qsizetype step = 1; step <= shown.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            checkFront(shown.at(step % shown.size()), QStringLiteral("Ctrl+Tab"));
+        }
+        for (qsizetype step = 1; step < shown.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            checkFront(shown.at(step), QStringLiteral("Right"));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+
+        // the pages as wide as the widest one shown needs at the least, no wider
+        auto *scroller = qobject_cast<QScrollArea *>(tabs->currentWidget());
+        int widest = 0;
+        for (int i : std::as_const(shown))
+            widest = std::max(widest, tabs->widget(i)->minimumSizeHint().width());
         QVERIFY2(tabs->minimumSizeHint().width() <= widest + tabs->width() - scroller->width(),
                  qPrintable(QStringLiteral("the pages at least %1 px wide, the widest shown %2 px").arg(tabs->minimumSizeHint().width()).arg(widest)));
         d.cancel();
