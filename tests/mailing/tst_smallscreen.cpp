@@ -16,6 +16,7 @@
 #include "report_ui/printdialogs.h"
 #include "stationery/richtextcontrol.h"
 #include "support/drawntexts.h"
+#include "support/pageroom.h"
 #include "support/scriptedprompts.h"
 
 #include <QAbstractButton>
@@ -745,7 +746,8 @@ QStringList outsideWorkArea(QWidget &window, const QList<QWidget *> &buttons)
     return faults();
 }
 
-// Page Setup's OK and Cancel within the work area on each of its pages.
+// Page Setup's OK and Cancel within the work area on each page it shows, and each page filling the
+// room the dialog gives it: no more room below its last row than its margin and a line.
 QStringList pageSetupButtonsFaults(QWidget &dialog)
 {
     auto *tabs = dialog.findChild<QTabWidget *>(QStringLiteral("tabSetup"));
@@ -757,12 +759,22 @@ QStringList pageSetupButtonsFaults(QWidget &dialog)
         return {QStringLiteral("no OK or Cancel")};
     QStringList faults;
     for (int page = 0; page < tabs->count(); ++page) {
-        if (!tabs->isTabEnabled(page))
+        if (!tabs->isTabEnabled(page) || !tabs->isTabVisible(page))
             continue;
         tabs->setCurrentIndex(page);
         QCoreApplication::processEvents();
         for (const QString &fault : outsideWorkArea(dialog, buttons))
             faults << QStringLiteral("\"%1\": %2").arg(tabs->tabText(page), fault);
+        // The window system may take a moment to size the dialog for the page.
+        auto *scroller = qobject_cast<QScrollArea *>(tabs->widget(page));
+        const auto tooEmpty = [scroller] { return roomBelowLastControl(*scroller) > roomAllowedBelowLastControl(*scroller); };
+        static_cast<void>(QTest::qWaitFor([&tooEmpty] { return !tooEmpty(); }, 5000));
+        if (tooEmpty())
+            faults << QStringLiteral("\"%1\": %2 px empty below its last row (%3 at most), the dialog %4 px high")
+                          .arg(tabs->tabText(page))
+                          .arg(roomBelowLastControl(*scroller))
+                          .arg(roomAllowedBelowLastControl(*scroller))
+                          .arg(dialog.height());
     }
     return faults;
 }

@@ -3,6 +3,7 @@
 #include "platform/numbervalidator.h"
 #include "page_setup/frmpagesetup.h"
 #include "pagesetupfixture.h"
+#include "support/pageroom.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -1122,20 +1123,6 @@ private slots:
         bar->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(bar->hasFocus());
 
-        // The room below the lowest control of the page in front, and what a page may leave empty.
-        const auto roomBelow = [tabs] {
-            auto *scroller = qobject_cast<QScrollArea *>(tabs->currentWidget());
-            int lowest = 0;
-            for (QWidget *control : scroller->widget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-                if (control->isVisible())
-                    lowest = std::max(lowest, control->mapTo(scroller->viewport(), QPoint(0, control->height())).y());
-            }
-            return scroller->viewport()->height() - lowest;
-        };
-        const auto roomAllowed = [tabs] {
-            const QWidget *page = qobject_cast<QScrollArea *>(tabs->currentWidget())->widget();
-            return page->layout()->contentsMargins().bottom() + page->fontMetrics().height();
-        };
         QStringList faults;
         const auto checkFront = [&](int page, const QString &how) {
             if (tabs->currentIndex() != page) {
@@ -1144,14 +1131,17 @@ private slots:
                 return;
             }
             auto *scroller = qobject_cast<QScrollArea *>(tabs->currentWidget());
-            const auto fitted = [&] { return scroller->verticalScrollBar()->maximum() == 0 && roomBelow() >= 0 && roomBelow() <= roomAllowed(); };
+            const auto roomBelow = [scroller] { return roomBelowLastControl(*scroller); };
+            const auto fitted = [&] {
+                return scroller->verticalScrollBar()->maximum() == 0 && roomBelow() >= 0 && roomBelow() <= roomAllowedBelowLastControl(*scroller);
+            };
             static_cast<void>(QTest::qWaitFor(fitted, 2000)); // laid out as shown
             const QString where = QStringLiteral("\"%1\" after %2").arg(tabs->tabText(page), how);
             if (!fitted())
                 faults << QStringLiteral("%1: %2 px below its last row (%3 allowed), scrolling %4 px, in a dialog %5 px high")
                               .arg(where)
                               .arg(roomBelow())
-                              .arg(roomAllowed())
+                              .arg(roomAllowedBelowLastControl(*scroller))
                               .arg(scroller->verticalScrollBar()->maximum())
                               .arg(d.form.height());
             const QRect now = d.form.geometry();
