@@ -31,10 +31,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Show && event->type() != QEvent::Resize)
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Resize && type != QEvent::Move)
             return false;
         auto *dialog = qobject_cast<QDialog *>(watched);
         if (!dialog || !dialog->isWindow() || !dialog->isVisible())
+            return false;
+        // A move is the user's to make, but for one that takes the title bar above the work area,
+        // where nobody can reach it: on a busy machine the manager may place a dialog again after
+        // it was kept, once the watch is over.
+        if (type == QEvent::Move && !titleBarAboveWorkArea(*dialog))
             return false;
         watch(*dialog);
         return false;
@@ -86,6 +92,16 @@ private:
             watching->start();
         if (keepWithinScreen(dialog, FrameReading::AsTold) == Placing::InPlace)
             regainRoundedOffPixel(dialog);
+    }
+
+    static bool titleBarAboveWorkArea(const QDialog &dialog)
+    {
+        if (!dialog.screen() || dialog.windowFlags().testFlag(Qt::FramelessWindowHint))
+            return false;
+        QMargins frame = DialogKeeper::frameOf(dialog);
+        if (frame.isNull())
+            frame = DialogKeeper::assumedFrame(dialog);
+        return dialog.geometry().top() - frame.top() < dialog.screen()->availableGeometry().top();
     }
 
     // The least size the dialog's contents are laid out for.

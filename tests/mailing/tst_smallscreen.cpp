@@ -1267,6 +1267,36 @@ private slots:
         QTRY_VERIFY2(available.contains(f.window->frameGeometry()), qPrintable(where()));
     }
 
+    // A dialog the window manager places again once the program has kept it within the screen,
+    // its title bar above the work area (as a busy machine's manager may, late), is brought back
+    // where the title bar can be reached.
+    void dialogPlacedAgainKeptWithinTheScreen()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("windows have no frame here: the case runs on a virtual X server (tst_small_screen_x)");
+        MailingFixture f{MailingFixture::MainWindow::NotLoaded};
+        f.window = std::make_unique<frmMDI>();
+        f.db = std::make_unique<CDBConnection>();
+        f.window->MDIForm_Load();
+        showFramed(*f.window);
+        QDialog dialog(f.window.get());
+        dialog.resize(300, 200);
+        showFramed(dialog);
+        const QRect available = dialog.screen()->availableGeometry();
+        QTRY_VERIFY(available.contains(dialog.frameGeometry()) && dialog.frameGeometry() != dialog.geometry());
+        // Once the program's watch over the new dialog is over.
+        auto *watch = dialog.findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(watch);
+        QTRY_VERIFY_WITH_TIMEOUT(!watch->isActive(), 40000);
+        dialog.setGeometry(QRect(QPoint(dialog.geometry().x(), available.top()), dialog.size()));
+        const auto where = [&dialog, &available] {
+            const QRect frame = dialog.frameGeometry();
+            return QStringLiteral("frame %1,%2 %3x%4 in %5,%6 %7x%8").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                .arg(available.x()).arg(available.y()).arg(available.width()).arg(available.height());
+        };
+        QTRY_VERIFY2(available.contains(dialog.frameGeometry()), qPrintable(where()));
+    }
+
     void worksheetDialogWhole()
     {
         const DefaultLocale german(QStringLiteral("de_DE"));
