@@ -38,10 +38,14 @@ void gridEditsSettle()
         QVERIFY2(QTest::qWaitForWindowExposed(popup, 30000), "the drop-down list is not shown within 30 s");
 }
 
+// The widget the next key goes to. As a drop-down list closes, the X server hands the keyboard
+// back to the window, which on a busy machine Qt may see as the window losing its activation for
+// a moment: the key waits for the window to have its focus again, as a user's would.
 QWidget *gridEditsKeyTarget()
 {
     if (QWidget *popup = QApplication::activePopupWidget())
         return popup->focusWidget() ? popup->focusWidget() : popup;
+    static_cast<void>(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 10000));
     return QApplication::focusWidget();
 }
 
