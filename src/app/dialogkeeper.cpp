@@ -39,9 +39,13 @@ protected:
             return false;
         // A move is the user's to make, but for one that takes the title bar above the work area,
         // where nobody can reach it: on a busy machine the manager may place a dialog again after
-        // it was kept, once the watch is over.
-        if (type == QEvent::Move && !titleBarAboveWorkArea(*dialog))
+        // it was kept, once the watch is over. Such moves are followed only as long as the dialog
+        // is watched at all, so that a manager that keeps placing it so is not fought for ever.
+        if (type == QEvent::Move) {
+            if (titleBarAboveWorkArea(*dialog))
+                watchAgain(*dialog);
             return false;
+        }
         watch(*dialog);
         return false;
     }
@@ -102,6 +106,17 @@ private:
         if (frame.isNull())
             frame = DialogKeeper::assumedFrame(dialog);
         return dialog.geometry().top() - frame.top() < dialog.screen()->availableGeometry().top();
+    }
+
+    // Starts the watch again for the moment a manager takes, within the time the dialog is watched.
+    static void watchAgain(QDialog &dialog)
+    {
+        auto *watching = dialog.findChild<Watch *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!watching || watching->givenUp.hasExpired())
+            return;
+        watching->until = QDeadlineTimer(placingTime);
+        if (!watching->isActive())
+            watching->start();
     }
 
     // The least size the dialog's contents are laid out for.
