@@ -664,19 +664,17 @@ std::vector<ScriptFaceRun> scriptFaceRunsOf(const QTextBlock &block, const QFont
 // their fonts for everything else.
 void richTextScriptsInOneFace(QTextDocument &document)
 {
-    std::vector<ScriptFaceRun> runs;
     const QFont base = document.defaultFont();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        std::vector<ScriptFaceRun> own = scriptFaceRunsOf(block, base);
-        runs.insert(runs.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
-    }
     QTextCursor cursor(&document);
-    for (const ScriptFaceRun &run : runs) {
-        cursor.setPosition(run.position);
-        cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
-        QTextCharFormat format;
-        format.setFontFamilies(run.families);
-        cursor.mergeCharFormat(format);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        // A paragraph's runs are all found before any of them changes its fragments.
+        for (const ScriptFaceRun &run : scriptFaceRunsOf(block, base)) {
+            cursor.setPosition(run.position);
+            cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
+            QTextCharFormat format;
+            format.setFontFamilies(run.families);
+            cursor.mergeCharFormat(format);
+        }
     }
 }
 

@@ -1275,9 +1275,7 @@ private slots:
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             QSKIP("windows have no frame here: the case runs on a virtual X server (tst_small_screen_x)");
         MailingFixture f{MailingFixture::MainWindow::NotLoaded};
-        f.window = std::make_unique<frmMDI>();
-        f.db = std::make_unique<CDBConnection>();
-        f.window->MDIForm_Load();
+        startProgram(f, nullptr);
         showFramed(*f.window);
         QDialog dialog(f.window.get());
         dialog.resize(300, 200);
